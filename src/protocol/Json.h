@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <stdexcept>
+
+// The JSON document type of the register protocol: members keep the order in
+// which they were added, strings hold UTF-8.
+using TJsonValue = nlohmann::ordered_json;
+
+// A value of the wrong kind or out of range while reading an answer. The
+// command frame of the client turns it into ErrorCode -1.
+class EConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TJsonStyle { Indented, Compact };
+
+// The JSON rules of the register protocol: lenient parsing, the protocol's
+// own escaping, dotted keys and the text/integer/flag conversions.
+class TJson
+{
+public:
+    // Deeper input is treated as "not JSON" so hostile answers cannot
+    // exhaust the stack.
+    static constexpr int MaxDepth = 256;
+
+    // UTF-8 bytes to text; malformed sequences become U+FFFD, never an error.
+    static QString DecodeText(const QByteArray &utf8);
+
+    // Parses the first complete JSON value of the text and ignores what
+    // follows. Raw control characters inside strings are accepted. Returns
+    // nothing when the text does not start with a JSON value.
+    static std::optional<TJsonValue> Parse(const QString &text);
+    static std::optional<TJsonValue> Parse(const QByteArray &utf8);
+
+    // Escapes only the quotation mark, the backslash, the solidus and NUL;
+    // every other character (control characters, Cyrillic) is written as is.
+    static QString Serialize(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
+
+    // Dotted keys are paths of object members: "kkt.mode.offline".
+    // Find yields nullptr when any step is missing or not an object.
+    static const TJsonValue *Find(const TJsonValue &root, QStringView dottedKey);
+    // Ensure creates the missing intermediate objects (replacing a step that
+    // is not an object) and returns the member, null when it is new.
+    static TJsonValue &Ensure(TJsonValue &root, QStringView dottedKey);
+    static void Set(TJsonValue &root, QStringView dottedKey, TJsonValue value);
+
+    // Conversions of a present member (JSON null is present):
+    // text: a string's characters, anything else its compact JSON text;
+    static QString AsText(const TJsonValue &value);
+    // integer: numbers (fractions rounded half to even), true 1, false 0,
+    // a string holding a decimal integer; anything else 0. A number outside
+    // the target range throws EConvertError.
+    static qint64 AsInt64(const TJsonValue &value);
+    static int AsInt(const TJsonValue &value);
+    // flag: booleans as they are, numbers not 0, strings not empty, null
+    // false, objects and arrays true.
+    static bool AsFlag(const TJsonValue &value);
+
+    // Reading a dotted key with the value used when it is absent.
+    static QString ReadText(const TJsonValue &root, QStringView key, const QString &absent = {});
+    static qint64 ReadInt64(const TJsonValue &root, QStringView key, qint64 absent = 0);
+    static int ReadInt(const TJsonValue &root, QStringView key, int absent = 0);
+    static bool ReadFlag(const TJsonValue &root, QStringView key, bool absent = false);
+
+    static TJsonValue FromText(const QString &text) { return TJsonValue(text.toStdString()); }
+    static std::string Key(QStringView key) { return key.toString().toStdString(); }
+};
