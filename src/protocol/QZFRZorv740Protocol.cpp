@@ -1,0 +1,204 @@
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include "protocol/TcpClient.h"
+#include "protocol/TraceMask.h"
+
+#include <QCryptographicHash>
+
+const QString TQZFRZorv740Protocol::BadAnswerText = QStringLiteral("Получен некорректный ответ от ККТ");
+
+namespace {
+
+// The proof of the user's password that every request of a session carries.
+QString CalcAuthHash(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+TQZFRZorv740Protocol::TQZFRZorv740Protocol(QObject *owner)
+    : FOwner(owner)
+    , FTCPClient(std::make_unique<TTcpClient>())
+{
+    FTCPClient->SetOnDisconnected([this] { TCPClientDisconnected(); });
+}
+
+TQZFRZorv740Protocol::~TQZFRZorv740Protocol()
+{
+    FTCPClient->SetOnDisconnected(nullptr);
+    FTCPClient->Disconnect();
+}
+
+bool TQZFRZorv740Protocol::Connect(const QString &ipAddress, int port, int connectTimeout, int readTimeout,
+                                   int readTimeoutConstant)
+{
+    FConnection.Opened = false;
+    FConnection.IPAddress = ipAddress;
+    FConnection.Port = port;
+    FConnection.ConnectTimeout = connectTimeout;
+    FConnection.ReadTimeout = readTimeout;
+    FConnection.ReadTimeoutConstant = readTimeoutConstant;
+    WriteLog(QString());
+    FTCPClient->Disconnect();
+    WriteLog(QStringLiteral("Connect to %1:%2\r\n").arg(ipAddress).arg(port));
+    try {
+        FTCPClient->Connect(ipAddress, port, connectTimeout);
+    } catch (const ETransportError &error) {
+        return Fail(error.Kind(), QString::fromStdString(error.what()));
+    }
+    FConnection.Opened = true;
+    return true;
+}
+
+void TQZFRZorv740Protocol::Disconnect()
+{
+    FTCPClient->Disconnect();
+    FConnection.Opened = false;
+    FSessionInfo.Opened = false;
+    WriteLog(QStringLiteral("Disconnect\r\n"));
+}
+
+bool TQZFRZorv740Protocol::Connected()
+{
+    const bool up = FTCPClient->Connected();
+    FConnection.Opened = up;
+    if (!up)
+        FSessionInfo.Opened = false;
+    return up;
+}
+
+void TQZFRZorv740Protocol::SetLogParams(bool enabled, const QString &directory)
+{
+    FLogEnabled = enabled;
+    FLogDirectory = directory;
+}
+
+void TQZFRZorv740Protocol::SetReadTimeoutConstant(int value)
+{
+    FConnection.ReadTimeoutConstant = value;
+}
+
+void TQZFRZorv740Protocol::TCPClientDisconnected()
+{
+    FConnection.Opened = false;
+    FSessionInfo.Opened = false;
+}
+
+bool TQZFRZorv740Protocol::OpenSession(const QString &login, const QString &password,
+                                       const QString &connectionPassword)
+{
+    FSessionInfo = TSessionInfo{};
+    FSessionInfo.Login = login;
+    FSessionInfo.Password = password;
+    FSessionInfo.ConnectionPassword = connectionPassword;
+
+    TJsonValue request = TJsonValue::object();
+    request["sessionKey"] = nullptr;
+    request["command"] = "OpenSession";
+    request["login"] = login.toStdString();
+    request["connectionPassword"] = connectionPassword.toStdString();
+
+    QString sessionKey;
+    QString protocolVer;
+    const bool accepted = Execute(std::move(request), [&](const TJsonValue &answer) {
+        sessionKey = TJson::ReadText(answer, u"sessionKey");
+        protocolVer = TJson::ReadText(answer, u"protocolVer");
+    });
+    // "result" 0 without a usable key is no session either; ErrorCode stays 0.
+    if (!accepted || sessionKey.isEmpty() || sessionKey == QLatin1String("null"))
+        return false;
+    FSessionInfo.SessionKey = sessionKey;
+    FSessionInfo.ProtocolVer = protocolVer;
+    FSessionInfo.AuthHash = CalcAuthHash((login + password + sessionKey).toUtf8());
+    FSessionInfo.Opened = true;
+    return true;
+}
+
+bool TQZFRZorv740Protocol::CloseSession()
+{
+    if (!Execute(NewRequest("CloseSession")))
+        return false;
+    FSessionInfo.Opened = false;
+    FSessionInfo.Login.clear();
+    FSessionInfo.Password.clear();
+    FSessionInfo.ConnectionPassword.clear();
+    FSessionInfo.SessionKey.clear();
+    FSessionInfo.ProtocolVer.clear();
+    return true;
+}
+
+TJsonValue TQZFRZorv740Protocol::NewRequest(const char *command, std::optional<bool> autoCloseSession) const
+{
+    TJsonValue request = TJsonValue::object();
+    request["command"] = command;
+    request["authHash"] = FSessionInfo.AuthHash.toStdString();
+    if (autoCloseSession)
+        request["closeSession"] = *autoCloseSession;
+    return request;
+}
+
+bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &readAnswer)
+{
+    FWriteRawData.clear();
+    FReadRawData.clear();
+    try {
+        const std::optional<TJsonValue> answer = Exchange(request);
+        request = TJsonValue();
+        if (!answer || !answer->is_object() || !answer->contains("result"))
+            return Fail("Exception", BadAnswerText);
+        FErrorCode = TJson::AsInt(answer->at("result"));
+        FErrorMessage = TJson::ReadText(*answer, u"description");
+        if (readAnswer)
+            readAnswer(*answer);
+        return FErrorCode == 0;
+    } catch (const ETransportError &error) {
+        return Fail(error.Kind(), QString::fromStdString(error.what()));
+    } catch (const EConvertError &error) {
+        return Fail("EConvertError", QString::fromStdString(error.what()));
+    } catch (const std::exception &error) {
+        return Fail("Exception", QString::fromStdString(error.what()));
+    }
+}
+
+std::optional<TJsonValue> TQZFRZorv740Protocol::Exchange(const TJsonValue &request)
+{
+    FReadRawData.clear();
+    FWriteRawData = TJson::Serialize(request);
+    WriteLog("-> ECR\r\n", request);
+    FTCPClient->WriteFrame(FWriteRawData.toUtf8());
+
+    FTCPClient->SetReadTimeout(FConnection.ReadTimeout + FConnection.ReadTimeoutConstant);
+    const QString text = TJson::DecodeText(FTCPClient->ReadFrame());
+    std::optional<TJsonValue> answer = TJson::Parse(text);
+    if (answer) {
+        FReadRawData = TJson::Serialize(*answer);
+        WriteLog("<- ECR\r\n", *answer);
+    } else {
+        WriteLog(QStringLiteral("<- ECR\r\n") + text + QStringLiteral("\r\n"));
+        WriteLog(QStringLiteral("JSON parsing error"));
+    }
+    return answer;
+}
+
+bool TQZFRZorv740Protocol::Fail(const char *kind, const QString &text)
+{
+    FErrorCode = -1;
+    FErrorMessage = text;
+    WriteLog(QStringLiteral("Exception \"%1\": %2\r\n").arg(QLatin1String(kind), text));
+    return false;
+}
+
+void TQZFRZorv740Protocol::WriteLog(const char *prefix, const TJsonValue &message)
+{
+    if (FLogEnabled && !FLogDirectory.isEmpty())
+        WriteLog(QLatin1String(prefix) + TJson::Serialize(MaskSecrets(message)) + QStringLiteral("\r\n"));
+}
+
+void TQZFRZorv740Protocol::WriteLog(const QString &text)
+{
+    if (!FLogEnabled || FLogDirectory.isEmpty())
+        return;
+    // The daily trace file is written by the protocol trace (not wired yet).
+    Q_UNUSED(text);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "protocol/ConnectionRecords.h"
+#include "protocol/InfoRecords.h"
+#include "protocol/Json.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QObject;
+class TTcpClient;
+
+// The client of one "Зорвик-740Ф" register: the TCP link, the session and
+// every command. A command returns true when the register answered "result"
+// 0; otherwise ErrorCode/ErrorMessage say why (-1 for a local failure, else
+// the register's own code and text). Nothing is ever thrown to the caller.
+// One thread at a time; every call blocks until the answer or a timeout.
+class TQZFRZorv740Protocol
+{
+public:
+    explicit TQZFRZorv740Protocol(QObject *owner = nullptr);
+    ~TQZFRZorv740Protocol();
+    TQZFRZorv740Protocol(const TQZFRZorv740Protocol &) = delete;
+    TQZFRZorv740Protocol &operator=(const TQZFRZorv740Protocol &) = delete;
+
+    // Link
+    bool Connect(const QString &ipAddress, int port, int connectTimeout, int readTimeout, int readTimeoutConstant);
+    void Disconnect();
+    bool Connected();
+    void SetLogParams(bool enabled, const QString &directory);
+    void SetReadTimeoutConstant(int value);
+
+    // Session
+    bool OpenSession(const QString &login, const QString &password, const QString &connectionPassword);
+    bool CloseSession();
+
+    // Identity, state and clock
+    bool GetCommonInfo(bool autoCloseSession);
+    bool GetStatusInfo(bool autoCloseSession);
+    bool GetShiftNumFromFN(int &shiftNum, bool autoCloseSession);
+    bool GetDateTime(TDateTime &dateTime, bool autoCloseSession);
+    bool SetDateTime(TDateTime dateTime, bool autoCloseSession);
+
+    QObject *Owner() const { return FOwner; }
+    int ErrorCode() const { return FErrorCode; }
+    const QString &ErrorMessage() const { return FErrorMessage; }
+    const TConnectionInfo &Connection() const { return FConnection; }
+    const TSessionInfo &SessionInfo() const { return FSessionInfo; }
+    const TCommonInfo &CommonInfo() const { return FCommonInfo; }
+    const TStatusInfo &StatusInfo() const { return FStatusInfo; }
+    const TFiscalDocInfo &FiscalDocInfo() const { return FFiscalDocInfo; }
+    bool LogEnabled() const { return FLogEnabled; }
+    const QString &LogDirectory() const { return FLogDirectory; }
+    const QString &ReadRawData() const { return FReadRawData; }
+    const QString &WriteRawData() const { return FWriteRawData; }
+
+    // The answer text shown in place of a missing or malformed answer.
+    static const QString BadAnswerText;
+
+private:
+    using TAnswerReader = std::function<void(const TJsonValue &answer)>;
+
+    // A new request: "command", "authHash" and, when given, "closeSession".
+    TJsonValue NewRequest(const char *command, std::optional<bool> autoCloseSession = std::nullopt) const;
+    // Sends the request, checks the answer, sets ErrorCode/ErrorMessage and
+    // lets the reader take the command's keys; true when "result" is 0.
+    bool Execute(TJsonValue request, const TAnswerReader &readAnswer = {});
+    std::optional<TJsonValue> Exchange(const TJsonValue &request);
+    bool Fail(const char *kind, const QString &text);
+    void TCPClientDisconnected();
+
+    void WriteLog(const QString &text);
+    void WriteLog(const char *prefix, const TJsonValue &message);
+
+    QObject *FOwner;
+    std::unique_ptr<TTcpClient> FTCPClient;
+    int FErrorCode = 0;
+    QString FErrorMessage;
+    TConnectionInfo FConnection;
+    TSessionInfo FSessionInfo;
+    TCommonInfo FCommonInfo;
+    TStatusInfo FStatusInfo;
+    TFiscalDocInfo FFiscalDocInfo;
+    bool FLogEnabled = false;
+    QString FLogDirectory;
+    QString FReadRawData;
+    QString FWriteRawData;
+};

@@ -1,0 +1,226 @@
+#include "protocol/TcpClient.h"
+
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int DefaultConnectTimeoutMs = 3000;
+
+QString SocketErrorText(int error)
+{
+    switch (error) {
+    case ECONNREFUSED: return QStringLiteral("Подключение отклонено");
+    case ETIMEDOUT: return QStringLiteral("Превышено время ожидания подключения");
+    case EHOSTUNREACH: return QStringLiteral("Узел недоступен");
+    case ENETUNREACH: return QStringLiteral("Сеть недоступна");
+    case ECONNRESET: return QStringLiteral("Соединение сброшено удалённой стороной");
+    case EPIPE: return QStringLiteral("Соединение закрыто удалённой стороной");
+    default:
+        return QStringLiteral("Ошибка сокета %1: %2").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+struct TAddrInfoDeleter
+{
+    void operator()(addrinfo *info) const { freeaddrinfo(info); }
+};
+
+// Waits for the events on the socket; returns the revents, 0 on timeout.
+short WaitFor(int socket, short events, int timeoutMs)
+{
+    pollfd fd{socket, events, 0};
+    for (;;) {
+        const int ready = poll(&fd, 1, timeoutMs);
+        if (ready >= 0)
+            return ready == 0 ? 0 : fd.revents;
+        if (errno != EINTR)
+            return POLLERR;
+    }
+}
+
+} // namespace
+
+TTcpClient::~TTcpClient()
+{
+    FOnDisconnected = nullptr;
+    CloseSocket();
+}
+
+void TTcpClient::Connect(const QString &host, int port, int connectTimeoutMs)
+{
+    Disconnect();
+    const int timeoutMs = connectTimeoutMs > 0 ? connectTimeoutMs : DefaultConnectTimeoutMs;
+    FPeer = host + QLatin1Char(':') + QString::number(port);
+
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const QByteArray hostBytes = host.toUtf8();
+    const QByteArray portBytes = QByteArray::number(port);
+    if (port <= 0 || port > 65535)
+        throw ETransportError("ESocketError", QStringLiteral("Неверный номер порта: %1").arg(port));
+    if (const int rc = getaddrinfo(hostBytes.constData(), portBytes.constData(), &hints, &found); rc != 0)
+        throw ETransportError("EResolveError", QStringLiteral("Не удалось определить адрес узла \"%1\": %2")
+                                                   .arg(host, QString::fromLocal8Bit(gai_strerror(rc))));
+    std::unique_ptr<addrinfo, TAddrInfoDeleter> addresses(found);
+
+    int lastError = ECONNREFUSED;
+    for (addrinfo *address = addresses.get(); address; address = address->ai_next) {
+        const int socket = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                                    address->ai_protocol);
+        if (socket < 0) {
+            lastError = errno;
+            continue;
+        }
+        int error = 0;
+        if (::connect(socket, address->ai_addr, address->ai_addrlen) != 0) {
+            error = errno;
+            if (error == EINPROGRESS) {
+                const short revents = WaitFor(socket, POLLOUT, timeoutMs);
+                if (revents == 0) {
+                    error = ETIMEDOUT;
+                } else {
+                    socklen_t length = sizeof(error);
+                    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0)
+                        error = errno;
+                }
+            }
+        }
+        if (error == 0) {
+            const int one = 1;
+            setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+            FSocket = socket;
+            return;
+        }
+        ::close(socket);
+        lastError = error;
+    }
+    if (lastError == ETIMEDOUT)
+        throw ETransportError("EConnectTimeout", QStringLiteral("Превышено время ожидания подключения к %1").arg(FPeer));
+    throw ETransportError("ESocketError", SocketErrorText(lastError) + QStringLiteral(" (%1)").arg(FPeer));
+}
+
+void TTcpClient::Disconnect()
+{
+    if (FSocket < 0)
+        return;
+    CloseSocket();
+    if (FOnDisconnected)
+        FOnDisconnected();
+}
+
+bool TTcpClient::Connected()
+{
+    if (FSocket < 0)
+        return false;
+    const short revents = WaitFor(FSocket, POLLIN | POLLRDHUP, 0);
+    bool down = (revents & (POLLERR | POLLHUP | POLLNVAL | POLLRDHUP)) != 0;
+    if (!down && (revents & POLLIN)) {
+        char probe;
+        const ssize_t peeked = ::recv(FSocket, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        down = peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    }
+    if (down)
+        Disconnect();
+    return !down;
+}
+
+void TTcpClient::WriteFrame(const QByteArray &body)
+{
+    if (static_cast<quint64>(body.size()) > MaxFrameSize)
+        throw ETransportError("EFrameTooLarge", QStringLiteral("Размер запроса %1 байт превышает допустимые %2 байт")
+                                                    .arg(body.size()).arg(MaxFrameSize));
+    char prefix[4];
+    qToBigEndian<quint32>(static_cast<quint32>(body.size()), prefix);
+    WriteAll(prefix, sizeof(prefix));
+    WriteAll(body.constData(), body.size());
+}
+
+QByteArray TTcpClient::ReadFrame()
+{
+    char prefix[4];
+    ReadExactly(prefix, sizeof(prefix));
+    const quint32 size = qFromBigEndian<quint32>(prefix);
+    if (size > MaxFrameSize)
+        FailAndClose("EFrameTooLarge", QStringLiteral("Размер ответа ККТ %1 байт превышает допустимые %2 байт")
+                                           .arg(size).arg(MaxFrameSize));
+    QByteArray body(static_cast<qsizetype>(size), Qt::Uninitialized);
+    ReadExactly(body.data(), body.size());
+    return body;
+}
+
+void TTcpClient::WriteAll(const char *data, qint64 size)
+{
+    if (FSocket < 0)
+        throw ETransportError("ENotConnected", QStringLiteral("Нет соединения с ККТ"));
+    while (size > 0) {
+        const ssize_t sent = ::send(FSocket, data, static_cast<size_t>(size), MSG_NOSIGNAL);
+        if (sent > 0) {
+            data += sent;
+            size -= sent;
+            continue;
+        }
+        const int error = errno;
+        if (sent < 0 && error == EINTR)
+            continue;
+        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+            const short revents = WaitFor(FSocket, POLLOUT, FReadTimeoutMs);
+            if (revents == 0)
+                FailAndClose("EWriteTimeout", QStringLiteral("Превышено время ожидания отправки данных"));
+            continue;
+        }
+        FailAndClose("ESocketError", SocketErrorText(error));
+    }
+}
+
+void TTcpClient::ReadExactly(char *data, qint64 size)
+{
+    if (FSocket < 0)
+        throw ETransportError("ENotConnected", QStringLiteral("Нет соединения с ККТ"));
+    while (size > 0) {
+        const short revents = WaitFor(FSocket, POLLIN, FReadTimeoutMs);
+        // A late answer would be taken for the answer to the next request,
+        // so a timed-out link is not used again.
+        if (revents == 0)
+            FailAndClose("EReadTimeout", QStringLiteral("Превышено время ожидания ответа от ККТ"));
+        const ssize_t received = ::recv(FSocket, data, static_cast<size_t>(size), 0);
+        if (received > 0) {
+            data += received;
+            size -= received;
+            continue;
+        }
+        if (received == 0)
+            FailAndClose("EConnectionClosed", QStringLiteral("Соединение закрыто ККТ"));
+        const int error = errno;
+        if (error == EINTR || error == EAGAIN || error == EWOULDBLOCK)
+            continue;
+        FailAndClose("ESocketError", SocketErrorText(error));
+    }
+}
+
+void TTcpClient::FailAndClose(const char *kind, const QString &text)
+{
+    Disconnect();
+    throw ETransportError(kind, text);
+}
+
+void TTcpClient::CloseSocket()
+{
+    if (FSocket >= 0) {
+        ::close(FSocket);
+        FSocket = -1;
+    }
+}

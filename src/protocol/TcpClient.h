@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// A failure of the link: refused, unreachable, timed out, closed by the peer,
+// or a frame the stream cannot carry. Kind names the failure for the trace.
+class ETransportError : public std::runtime_error
+{
+public:
+    ETransportError(const char *kind, const QString &text)
+        : std::runtime_error(text.toStdString()), FKind(kind) {}
+    const char *Kind() const { return FKind; }
+
+private:
+    const char *FKind;
+};
+
+// A blocking TCP client over a plain socket. Every wait goes through poll()
+// with a limit, so a call never blocks longer than its timeout; the socket is
+// not tied to any thread's event loop. Failures throw ETransportError.
+class TTcpClient
+{
+public:
+    // Frames longer than this are refused before anything is allocated: a
+    // firmware image travels as Base64 inside one request, so frames of
+    // several megabytes are normal, but not of gigabytes.
+    static constexpr quint32 MaxFrameSize = 64u * 1024 * 1024;
+
+    TTcpClient() = default;
+    ~TTcpClient();
+    TTcpClient(const TTcpClient &) = delete;
+    TTcpClient &operator=(const TTcpClient &) = delete;
+
+    // Called whenever an open link closes: by Disconnect or because it failed.
+    void SetOnDisconnected(std::function<void()> handler) { FOnDisconnected = std::move(handler); }
+
+    void Connect(const QString &host, int port, int connectTimeoutMs);
+    void Disconnect();
+    // Whether the link is up; a link the peer has closed is closed here too.
+    bool Connected();
+
+    // Limit for every single wait for data (not for the whole answer).
+    void SetReadTimeout(int ms) { FReadTimeoutMs = ms; }
+
+    void WriteFrame(const QByteArray &body);
+    QByteArray ReadFrame();
+
+private:
+    void WriteAll(const char *data, qint64 size);
+    void ReadExactly(char *data, qint64 size);
+    [[noreturn]] void FailAndClose(const char *kind, const QString &text);
+    void CloseSocket();
+
+    int FSocket = -1;
+    int FReadTimeoutMs = 10000;
+    QString FPeer;
+    std::function<void()> FOnDisconnected;
+};
