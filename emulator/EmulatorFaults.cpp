@@ -1,0 +1,102 @@
+#include "emulator/EmulatorFaults.h"
+
+void TEmulatorFaults::SetAnswerDelayMs(int ms)
+{
+    QMutexLocker lock(&FMutex);
+    FAnswerDelayMs = qMax(0, ms);
+}
+
+int TEmulatorFaults::AnswerDelayMs() const
+{
+    QMutexLocker lock(&FMutex);
+    return FAnswerDelayMs;
+}
+
+void TEmulatorFaults::SetAnswerMode(TAnswerMode mode)
+{
+    QMutexLocker lock(&FMutex);
+    FAnswerMode = mode;
+}
+
+TAnswerMode TEmulatorFaults::AnswerMode() const
+{
+    QMutexLocker lock(&FMutex);
+    return FAnswerMode;
+}
+
+void TEmulatorFaults::RefuseCommand(const QString &command, int code, const QString &text)
+{
+    QMutexLocker lock(&FMutex);
+    FRefusals.insert(command, {code, text});
+}
+
+void TEmulatorFaults::ClearRefusals()
+{
+    QMutexLocker lock(&FMutex);
+    FRefusals.clear();
+}
+
+std::optional<TRefusal> TEmulatorFaults::RefusalFor(const QString &command) const
+{
+    QMutexLocker lock(&FMutex);
+    const auto it = FRefusals.constFind(command);
+    if (it == FRefusals.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void TEmulatorFaults::Reset()
+{
+    QMutexLocker lock(&FMutex);
+    FAnswerDelayMs = 0;
+    FAnswerMode = amNormal;
+    FRefusals.clear();
+}
+
+int TEmulatorFaults::RequestCount() const
+{
+    QMutexLocker lock(&FMutex);
+    return FRequestCount;
+}
+
+TJsonValue TEmulatorFaults::LastRequest() const
+{
+    QMutexLocker lock(&FMutex);
+    return FLastRequest;
+}
+
+QStringList TEmulatorFaults::Commands() const
+{
+    QMutexLocker lock(&FMutex);
+    return FCommands;
+}
+
+int TEmulatorFaults::ConnectionCount() const
+{
+    QMutexLocker lock(&FMutex);
+    return FConnectionCount;
+}
+
+void TEmulatorFaults::ClearTraffic()
+{
+    QMutexLocker lock(&FMutex);
+    FRequestCount = 0;
+    FLastRequest = nullptr;
+    FCommands.clear();
+    FConnectionCount = 0;
+}
+
+void TEmulatorFaults::RecordRequest(const TJsonValue &request, const QString &command)
+{
+    QMutexLocker lock(&FMutex);
+    ++FRequestCount;
+    FLastRequest = request;
+    if (!command.isEmpty())
+        FCommands.append(command);
+}
+
+void TEmulatorFaults::RecordConnection()
+{
+    QMutexLocker lock(&FMutex);
+    ++FConnectionCount;
+}

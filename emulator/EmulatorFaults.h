@@ -1,0 +1,61 @@
+#pragma once
+
+#include "emulator/Refusals.h"
+#include "protocol/Json.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How the register frames its answers.
+enum TAnswerMode {
+    amNormal,        // the answer object
+    amGarbage,       // a frame of bytes that are not JSON
+    amArray,         // the answer object wrapped in a JSON array
+    amCloseMidFrame, // the length prefix and half the body, then the connection closes
+};
+
+// Switches tests use to make the register misbehave, and what it received.
+// Every member is safe to call from any thread; switches apply to every
+// answer from the moment they are set until they are set back.
+class TEmulatorFaults
+{
+public:
+    void SetAnswerDelayMs(int ms);
+    int AnswerDelayMs() const;
+    void SetAnswerMode(TAnswerMode mode);
+    TAnswerMode AnswerMode() const;
+
+    // The command is answered with this code and text instead of running
+    // (after the session check; "OpenSession" can be refused as well).
+    void RefuseCommand(const QString &command, int code, const QString &text);
+    void ClearRefusals();
+    std::optional<TRefusal> RefusalFor(const QString &command) const;
+
+    // All switches back to normal behaviour; the traffic record is kept.
+    void Reset();
+
+    // Traffic: every frame received counts, LastRequest is JSON null when the
+    // body was not JSON, Commands lists the command names in arrival order.
+    int RequestCount() const;
+    TJsonValue LastRequest() const;
+    QStringList Commands() const;
+    int ConnectionCount() const;
+    void ClearTraffic();
+
+    void RecordRequest(const TJsonValue &request, const QString &command);
+    void RecordConnection();
+
+private:
+    mutable QMutex FMutex;
+    int FAnswerDelayMs = 0;
+    TAnswerMode FAnswerMode = amNormal;
+    QHash<QString, TRefusal> FRefusals;
+    int FRequestCount = 0;
+    TJsonValue FLastRequest;
+    QStringList FCommands;
+    int FConnectionCount = 0;
+};

@@ -1,0 +1,87 @@
+#include "emulator/EmulatorHost.h"
+
+#include "emulator/CommandDispatcher.h"
+#include "emulator/EmulatorServer.h"
+#include "emulator/RegisterStore.h"
+#include "emulator/RequestProcessor.h"
+
+#include <QHostAddress>
+
+namespace {
+
+const QString AdminLogin = QStringLiteral("admin");
+
+} // namespace
+
+TEmulatorHost::TEmulatorHost(TEmulatorOptions options)
+    : FOptions(std::move(options))
+    , FStore(std::make_unique<TRegisterStore>(FOptions.StateFile))
+    , FDispatcher(std::make_unique<TCommandDispatcher>(TCommandDispatcher::CreateDefault()))
+    , FProcessor(std::make_unique<TRequestProcessor>(*FStore, FFaults, *FDispatcher))
+{
+    FThread.setObjectName(QStringLiteral("zorv740-emulator"));
+}
+
+TEmulatorHost::~TEmulatorHost()
+{
+    Stop();
+}
+
+bool TEmulatorHost::Start(QString *error)
+{
+    if (IsRunning())
+        return true;
+    const auto fail = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QHostAddress address(FOptions.BindAddress);
+    if (address.isNull())
+        return fail(QStringLiteral("not an IP address: %1").arg(FOptions.BindAddress));
+    QString why;
+    if (!FStore->Load(&why))
+        return fail(why);
+    FStore->WithState([&](TRegisterState &state) {
+        state.ConnectionPassword = FOptions.ConnectionPassword;
+        state.SetUserPassword(AdminLogin, FOptions.AdminPassword);
+    });
+
+    auto *server = new TEmulatorServer(*FProcessor, FFaults);
+    server->moveToThread(&FThread);
+    QObject::connect(&FThread, &QThread::finished, server, &QObject::deleteLater);
+    FThread.start();
+    bool listening = false;
+    quint16 port = 0;
+    QMetaObject::invokeMethod(
+        server,
+        [&] {
+            listening = server->Listen(address, FOptions.Port, &why);
+            port = server->Port();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        FThread.quit();
+        FThread.wait();
+        return fail(why);
+    }
+    FServer = server;
+    FPort = port;
+    return true;
+}
+
+void TEmulatorHost::Stop()
+{
+    if (!IsRunning())
+        return;
+    // Leaving the event loop deletes the server with its connections.
+    FThread.quit();
+    FThread.wait();
+    FServer = nullptr;
+    FPort = 0;
+}
+
+void TEmulatorHost::WithState(const std::function<void(TRegisterState &)> &action)
+{
+    FStore->WithState(action);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "emulator/EmulatorFaults.h"
+#include "emulator/RegisterState.h"
+
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+class TCommandDispatcher;
+class TEmulatorServer;
+class TRegisterStore;
+class TRequestProcessor;
+
+struct TEmulatorOptions
+{
+    QString BindAddress = QStringLiteral("127.0.0.1");
+    quint16 Port = 0;
+    QString ConnectionPassword = QStringLiteral("Talvoni");
+    QString AdminPassword = QStringLiteral("30");
+    QString StateFile;            // empty: state lives in memory only
+};
+
+// The stand-in register on its own thread: the server's event loop runs
+// there, the caller's thread stays free (a test's client can block on it).
+class TEmulatorHost
+{
+public:
+    explicit TEmulatorHost(TEmulatorOptions options = {});
+    ~TEmulatorHost();
+
+    TEmulatorHost(const TEmulatorHost &) = delete;
+    TEmulatorHost &operator=(const TEmulatorHost &) = delete;
+
+    // Loads the state file, applies the passwords of the options and
+    // returns once the register listens (true) or could not start (false).
+    bool Start(QString *error = nullptr);
+    void Stop();
+    bool IsRunning() const { return FServer != nullptr; }
+
+    QString Address() const { return FOptions.BindAddress; }
+    quint16 Port() const { return FPort; }
+
+    TEmulatorFaults &Faults() { return FFaults; }
+    // Runs the action under the state's lock; the state file is written
+    // afterwards.
+    void WithState(const std::function<void(TRegisterState &)> &action);
+
+private:
+    TEmulatorOptions FOptions;
+    TEmulatorFaults FFaults;
+    std::unique_ptr<TRegisterStore> FStore;
+    std::unique_ptr<TCommandDispatcher> FDispatcher;
+    std::unique_ptr<TRequestProcessor> FProcessor;
+    QThread FThread;
+    TEmulatorServer *FServer = nullptr; // owned by FThread while it runs
+    quint16 FPort = 0;
+};

@@ -1,0 +1,125 @@
+#include "emulator/EmulatorServer.h"
+
+#include "emulator/EmulatorFaults.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// Qt stops reading from the network once this much is buffered, so a peer
+// that floods the register is held back by TCP instead of memory.
+constexpr qint64 SocketReadBufferSize = 1024 * 1024;
+// Answers not yet taken by a peer that does not read; above this the
+// register stops reading requests until the peer catches up.
+constexpr qint64 WriteBacklogLimit = 8 * 1024 * 1024;
+
+const QByteArray GarbageAnswer = QByteArrayLiteral("\xff\xfe<ERROR> internal fault\r\n");
+
+} // namespace
+
+TEmulatorConnection::TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &processor, TEmulatorFaults &faults,
+                                         QObject *parent)
+    : QObject(parent)
+    , FSocket(socket)
+    , FProcessor(processor)
+    , FFaults(faults)
+{
+    FSocket->setParent(this);
+    FSocket->setReadBufferSize(SocketReadBufferSize);
+    connect(FSocket, &QTcpSocket::readyRead, this, &TEmulatorConnection::Pump);
+    connect(FSocket, &QTcpSocket::bytesWritten, this, &TEmulatorConnection::Pump);
+    connect(FSocket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    // Bytes may have arrived before the signals were connected.
+    QTimer::singleShot(0, this, &TEmulatorConnection::Pump);
+}
+
+void TEmulatorConnection::Pump()
+{
+    while (!FAnswerPending && !FClosing && !WriteBacklogged()) {
+        FReader.Append(FSocket->read(SocketReadBufferSize));
+        QByteArray body;
+        switch (FReader.Next(body)) {
+        case TServerFraming::frIncomplete:
+            if (FSocket->bytesAvailable() == 0)
+                return;
+            break;
+        case TServerFraming::frOversized:
+            FClosing = true;
+            FSocket->abort();
+            deleteLater();
+            return;
+        case TServerFraming::frComplete:
+            Answer(body);
+            break;
+        }
+    }
+}
+
+bool TEmulatorConnection::WriteBacklogged() const
+{
+    return FSocket->bytesToWrite() > WriteBacklogLimit;
+}
+
+void TEmulatorConnection::Answer(const QByteArray &body)
+{
+    const TJsonValue answer = FProcessor.Process(body, FSession);
+    const int delayMs = FFaults.AnswerDelayMs();
+    if (delayMs == 0)
+        return Send(answer);
+    FAnswerPending = true;
+    QTimer::singleShot(delayMs, this, [this, answer] {
+        FAnswerPending = false;
+        Send(answer);
+        Pump();
+    });
+}
+
+void TEmulatorConnection::Send(const TJsonValue &answer)
+{
+    if (FClosing || FSocket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const QByteArray text = TJson::Serialize(answer, TJsonStyle::Compact).toUtf8();
+    switch (FFaults.AnswerMode()) {
+    case amNormal:
+        FSocket->write(TServerFraming::Frame(text));
+        break;
+    case amGarbage:
+        FSocket->write(TServerFraming::Frame(GarbageAnswer));
+        break;
+    case amArray:
+        FSocket->write(TServerFraming::Frame(TJson::Serialize(TJsonValue::array({answer}), TJsonStyle::Compact).toUtf8()));
+        break;
+    case amCloseMidFrame:
+        FClosing = true;
+        FSocket->write(TServerFraming::Header(quint32(text.size())) + text.left(text.size() / 2));
+        FSocket->disconnectFromHost(); // sends what is written, then closes
+        break;
+    }
+}
+
+TEmulatorServer::TEmulatorServer(TRequestProcessor &processor, TEmulatorFaults &faults, QObject *parent)
+    : QObject(parent)
+    , FServer(this)
+    , FProcessor(processor)
+    , FFaults(faults)
+{
+    connect(&FServer, &QTcpServer::newConnection, this, &TEmulatorServer::Accept);
+}
+
+bool TEmulatorServer::Listen(const QHostAddress &address, quint16 port, QString *error)
+{
+    if (FServer.listen(address, port))
+        return true;
+    if (error)
+        *error = FServer.errorString();
+    return false;
+}
+
+void TEmulatorServer::Accept()
+{
+    while (QTcpSocket *socket = FServer.nextPendingConnection()) {
+        FFaults.RecordConnection();
+        new TEmulatorConnection(socket, FProcessor, FFaults, this);
+    }
+}

@@ -1,0 +1,126 @@
+#include "emulator/RegisterState.h"
+
+namespace {
+
+TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return *TDateTime::EncodeDate(year, month, day) + *TDateTime::EncodeTime(hour, minute, second);
+}
+
+const QString CurrentProgramVer = QStringLiteral("4.2.118");
+const QString LegacyProgramVer = QStringLiteral("3.9.204");
+const TDateTime CurrentProgramDate = At(2025, 10, 14);
+const TDateTime LegacyProgramDate = At(2024, 11, 20);
+
+void SetTotals(TCheckTotals &totals, qint64 cash, qint64 ecash, int qty)
+{
+    totals.Cash = cash;
+    totals.ECash = ecash;
+    totals.Qty = qty;
+}
+
+} // namespace
+
+TRegisterState::TRegisterState()
+{
+    Identity.Model = QStringLiteral("Зорвик-740Ф");
+    Identity.KktNum = QStringLiteral("07400012345678");
+    Identity.Mac = QStringLiteral("70:B3:D5:1B:71:4E"); // fixed prefix + low 24 bits of the factory number
+    Identity.ProgramVer = CurrentProgramVer;
+    Identity.ProgramDate = CurrentProgramDate;
+    Identity.ProtocolVer = QStringLiteral("1.4");
+    Identity.Crc = QStringLiteral("8F3A61C2");
+    Identity.FfdKktVer = QStringLiteral("1.2");
+    Identity.FfdTotalVer = QStringLiteral("1.2");
+    Identity.Cpl = {48, 57, 64};
+    Identity.Dpl = 576;
+    Identity.MaxGoodsSum = 100000000;
+    Identity.MaxCheckSum = 1000000000;
+    Identity.MaxGoodsQty = 100;
+
+    WiFi.Status = 1;
+    WiFi.Build = QStringLiteral("2025.06.30");
+    WiFi.Ver = QStringLiteral("1.3.5");
+    WiFi.Mac = QStringLiteral("70:B3:D5:1B:71:4F");
+
+    ConnectionPassword = QStringLiteral("Talvoni");
+    Users = {{QStringLiteral("admin"), QStringLiteral("30")}};
+
+    // The last shift, closed in the evening; the drawer holds what it brought.
+    Shift.Num = 42;
+    Shift.LastOpen = At(2025, 11, 27, 9, 2, 15);
+    Shift.Bring = 500000;
+    Shift.Withdraw = 1200000;
+    SetTotals(Shift.Check[0], 1853050, 2417800, 37);
+    SetTotals(Shift.Check[1], 45000, 129900, 2);
+    Shift.Cash = Shift.Bring - Shift.Withdraw + Shift.Check[0].Cash - Shift.Check[1].Cash;
+
+    FiscalDrive.State = fnsFiscalMode;
+    FiscalDrive.FnNum = QStringLiteral("7380440800123456");
+    FiscalDrive.FnVer = QStringLiteral("fn v 2.41");
+    FiscalDrive.FfdVer = QStringLiteral("1.2");
+    FiscalDrive.ExpiryDate = At(2027, 3, 15);
+    FiscalDrive.LastDocNum = 1287;
+    FiscalDrive.LastDocDateTime = At(2025, 11, 27, 21, 47, 3);
+    FiscalDrive.UnsignedDocs = {3, 1285, At(2025, 11, 27, 21, 40, 11)};
+    FiscalDrive.RegistrationCount = 1;
+
+    FlashBase = {16384, 11520};
+    ExtBase = {131072, 98304};
+}
+
+const TRegisterUser *TRegisterState::FindUser(const QString &login) const
+{
+    for (const TRegisterUser &user : Users)
+        if (user.Login == login)
+            return &user;
+    return nullptr;
+}
+
+void TRegisterState::SetUserPassword(const QString &login, const QString &password)
+{
+    for (TRegisterUser &user : Users)
+        if (user.Login == login) {
+            user.Password = password;
+            return;
+        }
+    Users.append({login, password});
+}
+
+QDateTime TRegisterState::Now() const
+{
+    return QDateTime::currentDateTime().addSecs(ClockOffsetSecs);
+}
+
+void TRegisterState::SetNow(const QDateTime &registerTime)
+{
+    ClockOffsetSecs = QDateTime::currentDateTime().secsTo(registerTime);
+}
+
+bool TRegisterState::IsShiftExpired() const
+{
+    return Shift.IsOpen && Shift.LastOpen.ToQDateTime().secsTo(Now()) > 24 * 60 * 60;
+}
+
+TDateTime TRegisterState::NewFnNumberingDate()
+{
+    return At(2025, 9, 22);
+}
+
+bool TRegisterState::UsesNewFnNumbering() const
+{
+    return Identity.ProgramDate >= NewFnNumberingDate();
+}
+
+int TRegisterState::FnStatusCode() const
+{
+    static constexpr int NewCodes[] = {0, 1, 2, 3};
+    static constexpr int OldCodes[] = {1, 3, 7, 15};
+    return UsesNewFnNumbering() ? NewCodes[FiscalDrive.State] : OldCodes[FiscalDrive.State];
+}
+
+void TRegisterState::SetLegacyFirmware(bool legacy)
+{
+    Identity.ProgramVer = legacy ? LegacyProgramVer : CurrentProgramVer;
+    Identity.ProgramDate = legacy ? LegacyProgramDate : CurrentProgramDate;
+}

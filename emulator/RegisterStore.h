@@ -1,0 +1,36 @@
+#pragma once
+
+#include "emulator/RegisterState.h"
+
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+
+// The register state shared by the server thread and the tests, with its
+// optional state file. Every change is written to the file at once, through a
+// temporary file, so a killed emulator never leaves half a state behind.
+class TRegisterStore
+{
+public:
+    explicit TRegisterStore(QString fileName = {});
+
+    // Reads the state file when it exists; a missing file keeps the default
+    // state. An unreadable or malformed file is an error (it is not replaced).
+    bool Load(QString *error = nullptr);
+
+    // Runs the action under the lock; the state is saved when it returns true.
+    void Update(const std::function<bool(TRegisterState &)> &action);
+    // Runs the action under the lock and saves afterwards.
+    void WithState(const std::function<void(TRegisterState &)> &action);
+
+    QString LastSaveError() const;
+
+private:
+    void SaveLocked();
+
+    mutable QMutex FMutex;
+    TRegisterState FState;
+    QString FFileName;
+    QString FLastSaveError;
+};

@@ -1,0 +1,115 @@
+#include "emulator/RequestProcessor.h"
+
+#include "emulator/CommandDispatcher.h"
+#include "emulator/EmulatorFaults.h"
+#include "emulator/RegisterStore.h"
+
+namespace {
+
+const QString OpenSessionCommand = QStringLiteral("OpenSession");
+const QString CloseSessionCommand = QStringLiteral("CloseSession");
+
+TJsonValue Success()
+{
+    return {{"result", 0}};
+}
+
+QString TextMember(const TJsonValue &request, QStringView key)
+{
+    const TJsonValue *value = TJson::Find(request, key);
+    return value && value->is_string() ? TJson::AsText(*value) : QString();
+}
+
+} // namespace
+
+TRequestProcessor::TRequestProcessor(TRegisterStore &store, TEmulatorFaults &faults, const TCommandDispatcher &dispatcher)
+    : FStore(store)
+    , FFaults(faults)
+    , FDispatcher(dispatcher)
+{
+}
+
+TJsonValue TRequestProcessor::Process(const QByteArray &body, TEmulatorSession &session)
+{
+    const std::optional<TJsonValue> parsed = TJson::Parse(body);
+    const TJsonValue request = parsed ? *parsed : TJsonValue();
+    const QString command = request.is_object() ? TextMember(request, u"command") : QString();
+    FFaults.RecordRequest(request, command);
+
+    if (!request.is_object())
+        return TRefusals::BadRequest().Answer();
+    if (command.isEmpty())
+        return TRefusals::NoCommand().Answer();
+
+    if (command == OpenSessionCommand) {
+        if (const auto refusal = FFaults.RefusalFor(command))
+            return refusal->Answer();
+        return OpenSession(request, session);
+    }
+
+    if (!session.IsOpen())
+        return TRefusals::SessionNotOpen().Answer();
+    if (!session.Accepts(TextMember(request, u"authHash")))
+        return TRefusals::AuthFailed().Answer();
+
+    TJsonValue answer;
+    if (const auto refusal = FFaults.RefusalFor(command))
+        answer = refusal->Answer();
+    else if (command == CloseSessionCommand)
+        answer = Success();
+    else
+        answer = RunCommand(command, request);
+
+    const TJsonValue *closeSession = TJson::Find(request, u"closeSession");
+    if (command == CloseSessionCommand && answer["result"] == 0)
+        session.Close();
+    else if (closeSession && TJson::AsFlag(*closeSession))
+        session.Close();
+    return answer;
+}
+
+TJsonValue TRequestProcessor::OpenSession(const TJsonValue &request, TEmulatorSession &session)
+{
+    // A new "OpenSession" always starts over, even on a connection whose
+    // session is open.
+    session.Close();
+    const QString login = TextMember(request, u"login");
+    const QString connectionPassword = TextMember(request, u"connectionPassword");
+    std::optional<TRefusal> refusal;
+    QString password;
+    QString protocolVer;
+    FStore.Update([&](TRegisterState &state) {
+        protocolVer = state.Identity.ProtocolVer;
+        if (connectionPassword != state.ConnectionPassword)
+            refusal = TRefusals::WrongConnectionPassword();
+        else if (const TRegisterUser *user = state.FindUser(login))
+            password = user->Password;
+        else
+            refusal = TRefusals::UnknownUser(login);
+        return false;
+    });
+    if (refusal)
+        return refusal->Answer();
+
+    const QString key = TEmulatorSession::NewSessionKey();
+    session.Open(login, password, key);
+    TJsonValue answer = Success();
+    answer["sessionKey"] = key.toStdString();
+    answer["protocolVer"] = protocolVer.toStdString();
+    return answer;
+}
+
+TJsonValue TRequestProcessor::RunCommand(const QString &command, const TJsonValue &request)
+{
+    const TCommandHandler *handler = FDispatcher.Find(command);
+    if (!handler)
+        return TRefusals::UnknownCommand(command).Answer();
+    TJsonValue answer;
+    FStore.Update([&](TRegisterState &state) {
+        TCommandContext context(request, state);
+        (*handler)(context);
+        answer = std::move(context.Answer);
+        return context.StateChanged;
+    });
+    return answer;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+
+// Cuts the incoming byte stream into frames: a 4-byte big-endian byte count,
+// then that many body bytes. Bytes are kept only as they arrive; a declared
+// size is never allocated up front.
+class TServerFraming
+{
+public:
+    static constexpr quint32 MaxBodySize = 64u * 1024 * 1024;
+    static constexpr int HeaderSize = 4;
+
+    enum TStatus { frIncomplete, frComplete, frOversized };
+
+    void Append(const QByteArray &bytes) { FBuffer.append(bytes); }
+    // frComplete hands out the next body and drops it from the buffer.
+    // frOversized: the declared size is above MaxBodySize; the stream cannot
+    // be resynchronised and the caller drops the connection.
+    TStatus Next(QByteArray &body);
+
+    qsizetype Buffered() const { return FBuffer.size(); }
+
+    static QByteArray Frame(const QByteArray &body);
+    static QByteArray Header(quint32 bodySize);
+
+private:
+    QByteArray FBuffer;
+};

@@ -1,0 +1,78 @@
+#include "emulator/EmulatorHost.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QHostAddress>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int BadArgumentsExitCode = 2;
+
+int BadArguments(const QString &message)
+{
+    std::fprintf(stderr, "zorv740-emulator: %s\nTry --help.\n", qPrintable(message));
+    return BadArgumentsExitCode;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zorv740-emulator"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Stand-in for the cash register \"Зорвик-740Ф\": answers the register's TCP protocol.\n"
+        "With --port 0 a free port is chosen and printed as \"listening on ADDR:PORT\"."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const TEmulatorOptions defaults;
+    const QCommandLineOption bindOption(QStringLiteral("bind"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                                        QStringLiteral("ADDR"), defaults.BindAddress);
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("TCP port, 0 for any free port (default 49152)."),
+                                        QStringLiteral("N"), QStringLiteral("49152"));
+    const QCommandLineOption connectionPasswordOption(QStringLiteral("connection-password"),
+                                                      QStringLiteral("Connection password of the register (default Talvoni)."),
+                                                      QStringLiteral("P"), defaults.ConnectionPassword);
+    const QCommandLineOption adminPasswordOption(QStringLiteral("admin-password"),
+                                                 QStringLiteral("Password of the user \"admin\" (default 30)."),
+                                                 QStringLiteral("P"), defaults.AdminPassword);
+    const QCommandLineOption stateOption(QStringLiteral("state"),
+                                         QStringLiteral("JSON file keeping the register's state between runs."),
+                                         QStringLiteral("FILE"));
+    parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption});
+
+    if (!parser.parse(QCoreApplication::arguments()))
+        return BadArguments(parser.errorText());
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return BadArguments(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+
+    TEmulatorOptions options;
+    bool portValid = false;
+    const uint port = parser.value(portOption).toUInt(&portValid);
+    if (!portValid || port > 65535)
+        return BadArguments(QStringLiteral("bad port \"%1\"").arg(parser.value(portOption)));
+    options.Port = quint16(port);
+    options.BindAddress = parser.value(bindOption);
+    if (QHostAddress(options.BindAddress).isNull())
+        return BadArguments(QStringLiteral("bad address \"%1\"").arg(options.BindAddress));
+    options.ConnectionPassword = parser.value(connectionPasswordOption);
+    options.AdminPassword = parser.value(adminPasswordOption);
+    options.StateFile = parser.value(stateOption);
+
+    TEmulatorHost host(options);
+    QString error;
+    if (!host.Start(&error)) {
+        std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("listening on %s:%u\n", qPrintable(host.Address()), unsigned(host.Port()));
+    std::fflush(stdout);
+    return app.exec();
+}
