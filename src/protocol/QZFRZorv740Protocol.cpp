@@ -1,5 +1,6 @@
 #include "protocol/QZFRZorv740Protocol.h"
 
+#include "protocol/ProtocolTrace.h"
 #include "protocol/TcpClient.h"
 #include "protocol/TraceMask.h"
 
@@ -28,6 +29,9 @@ TQZFRZorv740Protocol::~TQZFRZorv740Protocol()
 {
     FTCPClient->SetOnDisconnected(nullptr);
     FTCPClient->Disconnect();
+    FTCPClient.reset();
+    // Every trace line is on disk before the client is gone.
+    FTrace.reset();
 }
 
 bool TQZFRZorv740Protocol::Connect(const QString &ipAddress, int port, int connectTimeout, int readTimeout,
@@ -199,6 +203,7 @@ void TQZFRZorv740Protocol::WriteLog(const QString &text)
 {
     if (!FLogEnabled || FLogDirectory.isEmpty())
         return;
-    // The daily trace file is written by the protocol trace (not wired yet).
-    Q_UNUSED(text);
+    if (!FTrace)
+        FTrace = std::make_unique<TProtocolTrace>();
+    FTrace->WriteLine(FLogDirectory, text);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QObject;
+class TProtocolTrace;
 class TTcpClient;
 
 // The client of one "Зорвик-740Ф" register: the TCP link, the session and
@@ -88,4 +89,5 @@ private:
     QString FLogDirectory;
     QString FReadRawData;
     QString FWriteRawData;
+    std::unique_ptr<TProtocolTrace> FTrace; // made by the first trace line
 };
