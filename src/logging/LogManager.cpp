@@ -1,5 +1,6 @@
 #include "logging/LogManager.h"
 
+#include "logging/LocalClock.h"
 #include "logging/Logger.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void TLogManager::SetMaxAsyncQueueCapacity(int capacity)
 void TLogManager::AddRecord(const QString &loggerName, TLogLevel level, const TLogArgs &args, const QString &message)
 {
     // Built before the add lock is taken: only the hand-over is serialised.
-    TLogRec record{TDateTime::FromQDateTime(QDateTime::currentDateTime()), loggerName,
+    TLogRec record{LocalNow(), loggerName,
                    FormatMessageArgs(message, args), level, CurrentLogThreadId()};
     const std::lock_guard addLock(FAddLock);
     DispatchRecord(std::move(record));
