@@ -6,6 +6,7 @@
 #include "logging/LogManager.h"
 #include "logging/Logger.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,16 @@ constexpr int QueueCapacity = 5000;
 const char TraceLine[] = "[12:00:00.123] -> ECR\r\n"
                          "{\r\n  \"command\": \"GetStatus\",\r\n  \"sessionKey\": \"3f2a9c1e-77b0-4d1a-9e55-0c4b2d8a1f60\",\r\n"
                          "  \"auth\": \"********\",\r\n  \"params\": {\"fiscalDocNum\": 12345, \"name\": \"Кассир\"}\r\n}\r\n";
+constexpr qint64 LineBytes = qint64(sizeof(TraceLine)) + 1; // text + CR LF
+
+// Reported beside the speed: 1 when every line reached the file.
+void ReportWritten(benchmark::State &state, const QString &fileName)
+{
+    const double expected = double(state.iterations()) * BatchLines * LineBytes;
+    state.counters["written"] = double(QFileInfo(fileName).size()) / expected;
+    state.SetItemsProcessed(state.iterations() * BatchLines);
+    state.SetBytesProcessed(state.iterations() * BatchLines * LineBytes);
+}
 
 void BM_TLogManagerFileTarget(benchmark::State &state)
 {
@@ -49,8 +60,7 @@ void BM_TLogManagerFileTarget(benchmark::State &state)
             logger->Error(line);
         manager.FlushAsync();
     }
-    state.SetItemsProcessed(state.iterations() * BatchLines);
-    state.SetBytesProcessed(state.iterations() * BatchLines * qint64(sizeof(TraceLine) + 1));
+    ReportWritten(state, dir.filePath(QStringLiteral("trace.log")));
 }
 BENCHMARK(BM_TLogManagerFileTarget)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -103,8 +113,7 @@ void BM_SpdlogAsyncFile(benchmark::State &state)
         logger->flush();
         sink->WaitForFlush(++flushes);
     }
-    state.SetItemsProcessed(state.iterations() * BatchLines);
-    state.SetBytesProcessed(state.iterations() * BatchLines * qint64(sizeof(TraceLine) + 1));
+    ReportWritten(state, dir.filePath(QStringLiteral("trace.log")));
 }
 BENCHMARK(BM_SpdlogAsyncFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

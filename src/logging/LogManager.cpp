@@ -153,22 +153,29 @@ void TLogManager::AsyncQueueHandler()
         FWorkerWake.wait(lock, [this] { return !FQueue.IsEmpty() || FStopRequested; });
         if (FStopRequested)
             return;
-        const TLinkedQueue batch = FQueue.TakeAll();
         FWorkerBusy = true;
-        lock.unlock();
-        FQueueSpace.notify_all();
         {
-            const std::lock_guard targetsLock(FAsyncTargetsLock);
-            for (const std::unique_ptr<TLogTarget> &target : FAsyncTargets) {
-                Guarded([&] { target->BeginBatch(); });
-                for (const TLogRec &record : batch)
-                    WriteToTarget(*target, record);
-                Guarded([&] { target->EndBatch(); });
-            }
+            // Everything queued so far is written in one go; the records
+            // are freed before the queue lock is taken again.
+            const TLinkedQueue batch = FQueue.TakeAll();
+            lock.unlock();
+            FQueueSpace.notify_all();
+            WriteBatch(batch);
         }
         lock.lock();
         FWorkerBusy = false;
         if (FQueue.IsEmpty())
             FWorkerIdle.notify_all();
+    }
+}
+
+void TLogManager::WriteBatch(const TLinkedQueue &batch)
+{
+    const std::lock_guard targetsLock(FAsyncTargetsLock);
+    for (const std::unique_ptr<TLogTarget> &target : FAsyncTargets) {
+        Guarded([&] { target->BeginBatch(); });
+        for (const TLogRec &record : batch)
+            WriteToTarget(*target, record);
+        Guarded([&] { target->EndBatch(); });
     }
 }

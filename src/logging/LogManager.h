@@ -62,6 +62,7 @@ private:
     void DispatchRecord(TLogRec record);
     static void WriteToTarget(TLogTarget &target, const TLogRec &record);
     void AsyncQueueHandler();
+    void WriteBatch(const TLinkedQueue &batch);
 
     std::mutex FAddLock;
     std::mutex FSyncTargetsLock;
