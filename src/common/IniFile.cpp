@@ -1,5 +1,7 @@
 #include "common/IniFile.h"
 
+#include "common/CommonHelper.h"
+
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
@@ -67,7 +69,12 @@ bool TIniFile::Load()
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder decoder(QStringDecoder::Utf8);
-    SetText(decoder.decode(bytes));
+    QString text = decoder(bytes);
+    // Files written by the Windows tools of the register are in the ANSI
+    // code page; they are read as such and saved as UTF-8.
+    if (decoder.hasError())
+        text = TCommonHelper::Win1251ToText(bytes);
+    SetText(text);
     return true;
 }
 

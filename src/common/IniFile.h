@@ -12,7 +12,8 @@
 // line. Section and key names are looked up ignoring case (as Windows INI
 // files are); the spelling found in the file is kept.
 //
-// Reading is tolerant: UTF-8 with or without a byte order mark, CR LF or LF
+// Reading is tolerant: UTF-8 with or without a byte order mark (a file that
+// is no valid UTF-8 is read as Windows-1251), CR LF or LF
 // line ends, blank lines, comments starting with ';' or '#', lines without
 // '=', white space around names and values. Of repeated sections or keys the
 // first one wins. A missing file is an empty document.

@@ -212,6 +212,18 @@ TEST(IniFile, KeepsCrLfAndWritesNoByteOrderMark)
     EXPECT_EQ(ReadFile(path), QByteArray("[RegistrationInfo]\r\nOwnerName=ООО\r\nOwnerInn=7700000000\r\n"));
 }
 
+TEST(IniFile, ReadsWindows1251FilesAndSavesThemAsUtf8)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reg.ini");
+    ASSERT_TRUE(WriteFile(path, "[RegistrationInfo]\r\nOwnerName=\xCE\xCE\xCE \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB\r\n"));
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadString("RegistrationInfo", "OwnerName", ""), QString::fromUtf8("ООО «Ромашка»"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadFile(path), QByteArray("[RegistrationInfo]\r\nOwnerName=ООО «Ромашка»\r\n"));
+}
+
 TEST(IniFile, MissingFileIsEmptyAndTheFirstSaveCreatesIt)
 {
     QTemporaryDir dir;
