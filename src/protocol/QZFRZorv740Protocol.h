@@ -1,8 +1,10 @@
 #pragma once
 
+#include "protocol/CashierRecords.h"
 #include "protocol/ConnectionRecords.h"
 #include "protocol/InfoRecords.h"
 #include "protocol/Json.h"
+#include "protocol/RegistrationInfo.h"
 
 #include <QString>
 
@@ -45,6 +47,12 @@ public:
     bool GetDateTime(TDateTime &dateTime, bool autoCloseSession);
     bool SetDateTime(TDateTime dateTime, bool autoCloseSession);
 
+    // Registration (number 0: the current one) and closing of the fiscal drive
+    bool GetRegistrationInfo(int registrationNumber, bool autoCloseSession);
+    bool RegisterKKT(const TKKTRegistrationInfo &registrationInfo, bool autoCloseSession);
+    bool CloseFN(const TCashierInfo &cashier, const QString &address, const QString &location,
+                 bool autoCloseSession);
+
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
     const QString &ErrorMessage() const { return FErrorMessage; }
@@ -53,6 +61,7 @@ public:
     const TCommonInfo &CommonInfo() const { return FCommonInfo; }
     const TStatusInfo &StatusInfo() const { return FStatusInfo; }
     const TFiscalDocInfo &FiscalDocInfo() const { return FFiscalDocInfo; }
+    const TKKTRegistrationInfo &RegistrationInfo() const { return FRegistrationInfo; }
     bool LogEnabled() const { return FLogEnabled; }
     const QString &LogDirectory() const { return FLogDirectory; }
     const QString &ReadRawData() const { return FReadRawData; }
@@ -85,6 +94,7 @@ private:
     TCommonInfo FCommonInfo;
     TStatusInfo FStatusInfo;
     TFiscalDocInfo FFiscalDocInfo;
+    TKKTRegistrationInfo FRegistrationInfo;
     bool FLogEnabled = false;
     QString FLogDirectory;
     QString FReadRawData;
