@@ -40,12 +40,8 @@ bool TEmulatorHost::Start(QString *error)
     if (address.isNull())
         return fail(QStringLiteral("not an IP address: %1").arg(FOptions.BindAddress));
     QString why;
-    if (!FStore->Load(&why))
+    if (!PrepareState(&why))
         return fail(why);
-    FStore->WithState([&](TRegisterState &state) {
-        state.ConnectionPassword = FOptions.ConnectionPassword;
-        state.SetUserPassword(AdminLogin, FOptions.AdminPassword);
-    });
 
     auto *server = new TEmulatorServer(*FProcessor, FFaults);
     server->moveToThread(&FThread);
@@ -83,5 +79,23 @@ void TEmulatorHost::Stop()
 
 void TEmulatorHost::WithState(const std::function<void(TRegisterState &)> &action)
 {
+    PrepareState(nullptr);
     FStore->WithState(action);
+}
+
+bool TEmulatorHost::PrepareState(QString *error)
+{
+    if (FStateReady)
+        return true;
+    if (!FStore->Load(error))
+        return false;
+    // The passwords of the options are the factory settings of a new
+    // register; a state file keeps the passwords it holds.
+    if (!FStore->Loaded())
+        FStore->WithState([&](TRegisterState &state) {
+            state.ConnectionPassword = FOptions.ConnectionPassword;
+            state.SetUserPassword(AdminLogin, FOptions.AdminPassword);
+        });
+    FStateReady = true;
+    return true;
 }

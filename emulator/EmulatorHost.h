@@ -34,8 +34,9 @@ public:
     TEmulatorHost(const TEmulatorHost &) = delete;
     TEmulatorHost &operator=(const TEmulatorHost &) = delete;
 
-    // Loads the state file, applies the passwords of the options and
-    // returns once the register listens (true) or could not start (false).
+    // Loads the state file (without one, the passwords of the options are
+    // set) and returns once the register listens (true) or could not start
+    // (false). Starting again after Stop keeps the state in memory.
     bool Start(QString *error = nullptr);
     void Stop();
     bool IsRunning() const { return FServer != nullptr; }
@@ -45,10 +46,13 @@ public:
 
     TEmulatorFaults &Faults() { return FFaults; }
     // Runs the action under the state's lock; the state file is written
-    // afterwards.
+    // afterwards. Before Start it loads the state first.
     void WithState(const std::function<void(TRegisterState &)> &action);
 
 private:
+    // Loads the state once; later starts keep the state in memory.
+    bool PrepareState(QString *error);
+
     TEmulatorOptions FOptions;
     TEmulatorFaults FFaults;
     std::unique_ptr<TRegisterStore> FStore;
@@ -56,5 +60,6 @@ private:
     std::unique_ptr<TRequestProcessor> FProcessor;
     QThread FThread;
     TEmulatorServer *FServer = nullptr; // owned by FThread while it runs
+    bool FStateReady = false;
     quint16 FPort = 0;
 };

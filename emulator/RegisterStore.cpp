@@ -18,8 +18,12 @@ bool TRegisterStore::Load(QString *error)
             *error = FFileName + QStringLiteral(": ") + text;
         return false;
     };
-    if (FFileName.isEmpty() || !QFile::exists(FFileName))
+    if (FFileName.isEmpty() || !QFile::exists(FFileName)) {
+        QMutexLocker lock(&FMutex);
+        FLoaded = false;
+        FSaveAllowed = true;
         return true;
+    }
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
@@ -32,6 +36,8 @@ bool TRegisterStore::Load(QString *error)
         return fail(why);
     QMutexLocker lock(&FMutex);
     FState = std::move(*state);
+    FLoaded = true;
+    FSaveAllowed = true;
     return true;
 }
 
@@ -58,7 +64,7 @@ QString TRegisterStore::LastSaveError() const
 
 void TRegisterStore::SaveLocked()
 {
-    if (FFileName.isEmpty())
+    if (FFileName.isEmpty() || !FSaveAllowed)
         return;
     QSaveFile file(FFileName);
     const QByteArray text = TJson::Serialize(TRegisterStateJson::ToJson(FState)).toUtf8();

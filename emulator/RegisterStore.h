@@ -16,8 +16,11 @@ public:
     explicit TRegisterStore(QString fileName = {});
 
     // Reads the state file when it exists; a missing file keeps the default
-    // state. An unreadable or malformed file is an error (it is not replaced).
+    // state. An unreadable or malformed file is an error, and the file is
+    // never written until a Load has succeeded, so it is not replaced.
     bool Load(QString *error = nullptr);
+    // True when the last Load found a state file.
+    bool Loaded() const { return FLoaded; }
 
     // Runs the action under the lock; the state is saved when it returns true.
     void Update(const std::function<bool(TRegisterState &)> &action);
@@ -33,4 +36,6 @@ private:
     TRegisterState FState;
     QString FFileName;
     QString FLastSaveError;
+    bool FLoaded = false;
+    bool FSaveAllowed = false;
 };

@@ -72,6 +72,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
         return 1;
     }
+    // Passwords given on the command line win over those of a state file.
+    host.WithState([&](TRegisterState &state) {
+        if (parser.isSet(connectionPasswordOption))
+            state.ConnectionPassword = options.ConnectionPassword;
+        if (parser.isSet(adminPasswordOption))
+            state.SetUserPassword(QStringLiteral("admin"), options.AdminPassword);
+    });
     std::printf("listening on %s:%u\n", qPrintable(host.Address()), unsigned(host.Port()));
     std::fflush(stdout);
     return app.exec();

@@ -159,12 +159,13 @@ TEST(TEmulatorStateFileTest, ChangesAreKeptAndReloaded)
     ASSERT_TRUE(dir.isValid());
     TEmulatorOptions options;
     options.StateFile = dir.filePath(QStringLiteral("register.json"));
+    options.AdminPassword = QStringLiteral("77");
     {
         TEmulatorHost host(options);
         ASSERT_TRUE(host.Start());
         TRawFrameClient client;
         ASSERT_TRUE(client.Connect(host.Port()));
-        ASSERT_EQ(client.OpenSession()["result"], 0);
+        ASSERT_EQ(client.OpenSession(QStringLiteral("admin"), QStringLiteral("77"))["result"], 0);
         ASSERT_EQ(client.Command(QStringLiteral("SetDateTime"), {{"dateTime", "2032-06-01T12:00:00"}})["result"], 0);
         host.WithState([](TRegisterState &state) {
             state.Shift.Num = 77;
@@ -174,11 +175,18 @@ TEST(TEmulatorStateFileTest, ChangesAreKeptAndReloaded)
     }
     ASSERT_TRUE(QFile::exists(options.StateFile));
 
-    TEmulatorHost host(options);
+    // The file's passwords win over the factory passwords of the options.
+    TEmulatorOptions defaults;
+    defaults.StateFile = options.StateFile;
+    TEmulatorHost host(defaults);
     QString error;
     ASSERT_TRUE(host.Start(&error)) << error.toStdString();
     TRawFrameClient client;
     ASSERT_TRUE(client.Connect(host.Port()));
+    EXPECT_EQ(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"))["result"], 0);
+    EXPECT_EQ(client.Command(QStringLiteral("GetStatus"))["result"], rcAuthFailed);
+    ASSERT_EQ(client.OpenSession(QStringLiteral("admin"), QStringLiteral("77"))["result"], 0);
+    EXPECT_EQ(client.Command(QStringLiteral("GetStatus"))["result"], 0);
     ASSERT_EQ(client.OpenSession(QStringLiteral("кассир"), QStringLiteral("1"))["result"], 0);
     TJsonValue status = client.Command(QStringLiteral("GetStatus"));
     EXPECT_EQ(status["shiftInfo"]["num"], 77);
@@ -203,6 +211,7 @@ TEST(TEmulatorStateFileTest, AMalformedStateFileStopsTheStartAndIsLeftAlone)
         QString error;
         EXPECT_FALSE(host.Start(&error));
         EXPECT_TRUE(error.contains(options.StateFile));
+        host.WithState([](TRegisterState &state) { state.Shift.Num = 1; });
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), content);
     }

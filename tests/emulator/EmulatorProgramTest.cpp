@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,63 @@ namespace {
 
 const QString ProgramPath = QStringLiteral(ZORV_EMULATOR_PROGRAM);
 
+// Runs the program on a free port and reads the port from its first line.
+class TRunningProgram
+{
+public:
+    explicit TRunningProgram(QStringList arguments)
+    {
+        FProcess.start(ProgramPath, QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+        if (!FProcess.waitForStarted() || !FProcess.waitForReadyRead(10000))
+            return;
+        const QString line = QString::fromUtf8(FProcess.readLine()).trimmed();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
+        if (match.hasMatch())
+            Port = match.captured(1).toUShort();
+    }
+
+    ~TRunningProgram()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished();
+    }
+
+    quint16 Port = 0;
+
+private:
+    QProcess FProcess;
+};
+
 TEST(TEmulatorProgramTest, ListensOnAFreePortAndAnswersAFrame)
 {
-    QProcess program;
-    program.start(ProgramPath, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--admin-password"),
-                                QStringLiteral("5555")});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_TRUE(program.waitForReadyRead(10000)) << program.readAllStandardError().toStdString();
-    const QString line = QString::fromUtf8(program.readLine()).trimmed();
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$")).match(line);
-    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
-
+    TRunningProgram program({QStringLiteral("--admin-password"), QStringLiteral("5555")});
+    ASSERT_NE(program.Port, 0);
     TRawFrameClient client;
-    ASSERT_TRUE(client.Connect(match.captured(1).toUShort()));
+    ASSERT_TRUE(client.Connect(program.Port));
     ASSERT_EQ(client.OpenSession(QStringLiteral("admin"), QStringLiteral("5555"))["result"], 0);
     EXPECT_EQ(client.Command(QStringLiteral("GetCommonInfo"))["model"], "Зорвик-740Ф");
+}
 
-    program.kill();
-    program.waitForFinished();
+TEST(TEmulatorProgramTest, PasswordsGivenOnTheCommandLineWinOverTheStateFile)
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath(QStringLiteral("state.json"));
+    {
+        TRunningProgram program({QStringLiteral("--state"), state, QStringLiteral("--admin-password"), QStringLiteral("1")});
+        ASSERT_NE(program.Port, 0);
+    }
+    const auto opens = [&](const QStringList &arguments, const QString &password) {
+        TRunningProgram program(QStringList{QStringLiteral("--state"), state} + arguments);
+        TRawFrameClient client;
+        EXPECT_TRUE(client.Connect(program.Port));
+        client.OpenSession(QStringLiteral("admin"), password);
+        return client.Command(QStringLiteral("GetDateTime"))["result"] == 0;
+    };
+    EXPECT_TRUE(opens({}, QStringLiteral("1")));
+    EXPECT_FALSE(opens({}, QStringLiteral("30")));
+    EXPECT_TRUE(opens({QStringLiteral("--admin-password"), QStringLiteral("2")}, QStringLiteral("2")));
+    EXPECT_TRUE(opens({}, QStringLiteral("2")));
 }
 
 TEST(TEmulatorProgramTest, BadArgumentsExitWithCodeTwo)
