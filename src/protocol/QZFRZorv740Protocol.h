@@ -53,6 +53,37 @@ public:
     bool CloseFN(const TCashierInfo &cashier, const QString &address, const QString &location,
                  bool autoCloseSession);
 
+    // Shifts, cash and documents. With a file name the register also writes
+    // the document's printable text into that file on its file system.
+    bool OpenShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc, const QString &fileName,
+                   bool autoCloseSession);
+    bool CloseShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc, const QString &fileName,
+                    bool autoCloseSession);
+    bool BringMoney(const TCashierInfo &cashier, TCurrency cashSum, bool printDoc, const QString &fileName,
+                    bool autoCloseSession);
+    bool WithdrawMoney(const TCashierInfo &cashier, TCurrency cashSum, bool printDoc, const QString &fileName,
+                       bool autoCloseSession);
+    bool ReportStatusOfSettlements(const TCashierInfo &cashier, bool printDoc, const QString &fileName,
+                                   bool autoCloseSession);
+    bool PrintReport(int reportCode, bool printDoc, const QString &fileName, bool autoCloseSession);
+    // Number 0 leaves the choice of the document to the register.
+    bool PrintDocFromFN(int fdNum, bool printDoc, const QString &fileName, bool autoCloseSession);
+    bool GetDocFromFN(int fdNum, bool printDoc, const QString &fileName, bool autoCloseSession);
+    bool ReportFnRegistration(int regNum, bool printDoc, const QString &fileName, bool autoCloseSession);
+
+    // Printer, drawer, buzzer and receipt repair
+    bool PrintString(const QString &str, bool autoCloseSession);
+    bool PrintQRCode(const QString &str, bool forcePrint, int scale, int qrShiftX, int qrShiftY,
+                     bool autoCloseSession);
+    bool Feed(int lines, bool autoCloseSession);
+    bool Cut(bool fullCut, bool autoCloseSession);
+    bool OpenBox(bool autoCloseSession);
+    bool Beep(int playingTime, int silenceTime, int repeatCount, bool autoCloseSession);
+    bool RepeatPrint(bool autoCloseSession);
+    bool ResetCheck(bool fullReset, bool autoCloseSession);
+    bool PrintEgaisSlip(int shiftNum, int checkNum, const QString &inn, const QString &kpp, const QString &url,
+                        const QString &sign, int scale, bool autoCloseSession);
+
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
     const QString &ErrorMessage() const { return FErrorMessage; }
@@ -80,6 +111,12 @@ private:
     bool Execute(TJsonValue request, const TAnswerReader &readAnswer = {});
     std::optional<TJsonValue> Exchange(const TJsonValue &request);
     bool Fail(const char *kind, const QString &text);
+
+    bool ShiftCommand(const char *command, const TCashierInfo &cashier, int &shiftNum, bool printDoc,
+                      const QString &fileName, bool autoCloseSession);
+    bool CashCommand(const char *command, const TCashierInfo &cashier, TCurrency cashSum, bool printDoc,
+                     const QString &fileName, bool autoCloseSession);
+    bool PrintMarkup(const QString &markup, bool forcePrint, bool autoCloseSession);
     void TCPClientDisconnected();
 
     void WriteLog(const QString &text);
