@@ -19,7 +19,6 @@ public:
 
     constexpr bool Contains(TLogLevel level) const { return (FBits >> level) & 1u; }
     constexpr TLogLevels &Include(TLogLevel level) { FBits |= quint8(1u << level); return *this; }
-    constexpr TLogLevels &Exclude(TLogLevel level) { FBits &= quint8(~(1u << level)); return *this; }
     friend constexpr bool operator==(TLogLevels, TLogLevels) = default;
 
 private:

@@ -57,6 +57,8 @@ TEST(LogManager, LevelsFilterPerTarget)
     TMemoryLogTarget *upToInfo = AddTarget(manager, false);
     upToInfo->SetMaxLogLevel(lvlInfo);
     TMemoryLogTarget *asyncAll = AddTarget(manager, true);
+    TMemoryLogTarget *chosen = AddTarget(manager, true);
+    chosen->SetLogLevels(TLogLevels().Include(lvlWarning).Include(lvlTrace));
     const std::unique_ptr<TLogger> logger = manager.CreateLogger(QStringLiteral("L"));
     logger->Error(QStringLiteral("e"));
     logger->Warning(QStringLiteral("w"));
@@ -66,6 +68,7 @@ TEST(LogManager, LevelsFilterPerTarget)
     manager.FlushAsync();
     EXPECT_EQ(upToInfo->Texts(), QStringList({"e", "w", "3 of 5"}));
     EXPECT_EQ(asyncAll->Texts(), QStringList({"e", "w", "3 of 5", "d", "t"}));
+    EXPECT_EQ(chosen->Texts(), QStringList({"w", "t"}));
 }
 
 TEST(LogManager, FailingOrUnreadyTargetsDoNotStopTheOthers)
