@@ -4,6 +4,7 @@
 #include "protocol/ConnectionRecords.h"
 #include "protocol/InfoRecords.h"
 #include "protocol/Json.h"
+#include "protocol/ReceiptRecords.h"
 #include "protocol/RegistrationInfo.h"
 
 #include <QString>
@@ -24,6 +25,9 @@ class TTcpClient;
 class TQZFRZorv740Protocol
 {
 public:
+    // The local clock; receipt identifiers are made from it.
+    using TClock = std::function<QDateTime()>;
+
     explicit TQZFRZorv740Protocol(QObject *owner = nullptr);
     ~TQZFRZorv740Protocol();
     TQZFRZorv740Protocol(const TQZFRZorv740Protocol &) = delete;
@@ -84,6 +88,16 @@ public:
     bool PrintEgaisSlip(int shiftNum, int checkNum, const QString &inn, const QString &kpp, const QString &url,
                         const QString &sign, int scale, bool autoCloseSession);
 
+    // Receipts. OpenCheck makes a new receipt identifier from the clock and
+    // hands it to the caller only when the receipt was opened.
+    bool OpenCheck(const TOpenCheckInfo &checkInfo, QString &checkID, int &shiftNum, int &checkNum, bool printDoc,
+                   bool autoCloseSession);
+    bool AddGoods(const TGoodsInfo &goodsInfo, TSaleInfo &saleInfo, bool autoCloseSession);
+    bool CloseCheck(const TCloseCheckInfo &checkInfo, int &shiftNum, int &checkNum, TCurrency &changeSum,
+                    const QString &fileName, bool autoCloseSession);
+    bool GetCheckStatus(const QString &checkID, int checkCount, bool autoCloseSession);
+    void SetClock(TClock clock);
+
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
     const QString &ErrorMessage() const { return FErrorMessage; }
@@ -93,6 +107,7 @@ public:
     const TStatusInfo &StatusInfo() const { return FStatusInfo; }
     const TFiscalDocInfo &FiscalDocInfo() const { return FFiscalDocInfo; }
     const TKKTRegistrationInfo &RegistrationInfo() const { return FRegistrationInfo; }
+    const TClosedCheckInfo &ClosedCheckInfo() const { return FClosedCheckInfo; }
     bool LogEnabled() const { return FLogEnabled; }
     const QString &LogDirectory() const { return FLogDirectory; }
     const QString &ReadRawData() const { return FReadRawData; }
@@ -132,6 +147,8 @@ private:
     TStatusInfo FStatusInfo;
     TFiscalDocInfo FFiscalDocInfo;
     TKKTRegistrationInfo FRegistrationInfo;
+    TClosedCheckInfo FClosedCheckInfo;
+    TClock FClock = [] { return QDateTime::currentDateTime(); };
     bool FLogEnabled = false;
     QString FLogDirectory;
     QString FReadRawData;
