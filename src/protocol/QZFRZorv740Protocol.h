@@ -4,6 +4,7 @@
 #include "protocol/ConnectionRecords.h"
 #include "protocol/InfoRecords.h"
 #include "protocol/Json.h"
+#include "protocol/MarkingRecords.h"
 #include "protocol/ReceiptRecords.h"
 #include "protocol/RegistrationInfo.h"
 
@@ -97,6 +98,19 @@ public:
                     const QString &fileName, bool autoCloseSession);
     bool GetCheckStatus(const QString &checkID, int checkCount, bool autoCloseSession);
     void SetClock(TClock clock);
+
+    // Marking codes: the fiscal drive's check, the online check polled until
+    // completed, the cashier's decision; the offline report is written into
+    // a file on the register.
+    bool CheckMarkingCode(const TMarkingCodeInfo &markingCodeInfo, TMarkingCodeOfflineCheckResult &checkResult,
+                          bool autoCloseSession);
+    bool GetMarkingCodeCheckResult(bool &isCompleted, TMarkingCodeOnlineCheckResult &checkResult,
+                                   bool autoCloseSession);
+    bool AcceptMarkingCode(int &checkResultRaw, bool autoCloseSession);
+    bool RejectMarkingCode(bool autoCloseSession);
+    bool AbortMarkingCodeChecking(bool autoCloseSession);
+    bool ClearMarkingCodeValidationTable(bool autoCloseSession);
+    bool FnOfflineCrptReport(const QString &fileName, bool isAccept, bool autoCloseSession);
 
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
