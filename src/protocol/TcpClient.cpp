@@ -143,10 +143,11 @@ void TTcpClient::WriteFrame(const QByteArray &body)
     if (static_cast<quint64>(body.size()) > MaxFrameSize)
         throw ETransportError("EFrameTooLarge", QStringLiteral("Размер запроса %1 байт превышает допустимые %2 байт")
                                                     .arg(body.size()).arg(MaxFrameSize));
-    char prefix[4];
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), prefix);
-    WriteAll(prefix, sizeof(prefix));
-    WriteAll(body.constData(), body.size());
+    // One buffer, so a small request leaves in one segment and one call.
+    QByteArray frame(4 + body.size(), Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(body.size()), frame.data());
+    std::memcpy(frame.data() + 4, body.constData(), static_cast<size_t>(body.size()));
+    WriteAll(frame.constData(), frame.size());
 }
 
 QByteArray TTcpClient::ReadFrame()

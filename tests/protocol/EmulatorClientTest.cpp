@@ -1,0 +1,141 @@
+#include "emulator/EmulatorHost.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EmulatorClientTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(Register.Start()); }
+
+    bool Connect(int readTimeout = 3000)
+    {
+        const bool connected = Client.Connect(Register.Address(), Register.Port(), 1000, readTimeout, 0);
+        EXPECT_TRUE(connected) << Client.ErrorMessage().toStdString();
+        return connected;
+    }
+
+    TEmulatorHost Register;
+    TQZFRZorv740Protocol Client;
+};
+
+} // namespace
+
+TEST_F(EmulatorClientTest, SessionAndInformationCommands)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni")) << Client.ErrorMessage().toStdString();
+    EXPECT_FALSE(Client.SessionInfo().ProtocolVer.isEmpty());
+
+    ASSERT_TRUE(Client.GetCommonInfo(false)) << Client.ErrorMessage().toStdString();
+    EXPECT_EQ(Client.CommonInfo().Model, QStringLiteral("Зорвик-740Ф"));
+    EXPECT_FALSE(Client.CommonInfo().KktNum.isEmpty());
+
+    ASSERT_TRUE(Client.GetStatusInfo(false));
+    const TStatusInfo &status = Client.StatusInfo();
+    EXPECT_EQ(status.KktNum, Client.CommonInfo().KktNum);
+    EXPECT_EQ(status.FNInfo.Status, fsFiscalMode);
+    EXPECT_GE(status.FNInfo.RegistrationCount, 1);
+    EXPECT_FALSE(status.ShiftInfo.IsOpen);
+
+    int shiftNum = -1;
+    ASSERT_TRUE(Client.GetShiftNumFromFN(shiftNum, false));
+    EXPECT_EQ(shiftNum, status.ShiftInfo.Num);
+
+    // Setting the clock moves the register's clock, reading it back agrees.
+    const TDateTime target = *TDateTime::EncodeDate(2030, 6, 15) + *TDateTime::EncodeTime(10, 20, 30);
+    ASSERT_TRUE(Client.SetDateTime(target, false));
+    TDateTime clock;
+    ASSERT_TRUE(Client.GetDateTime(clock, false));
+    EXPECT_NEAR(clock.Value(), target.Value(), 5.0 / 86400);
+
+    ASSERT_TRUE(Client.CloseSession());
+    // The register ended the session: commands are refused now.
+    EXPECT_FALSE(Client.GetCommonInfo(false));
+    EXPECT_GT(Client.ErrorCode(), 0);
+    Client.Disconnect();
+}
+
+TEST_F(EmulatorClientTest, WrongCredentialsAreRefusedByTheRegister)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_FALSE(Client.OpenSession("admin", "30", "wrong"));
+    EXPECT_GT(Client.ErrorCode(), 0);
+    EXPECT_FALSE(Client.ErrorMessage().isEmpty());
+
+    // A wrong user password only shows at the first command.
+    ASSERT_TRUE(Client.OpenSession("admin", "31", "Talvoni"));
+    EXPECT_FALSE(Client.GetStatusInfo(false));
+    EXPECT_GT(Client.ErrorCode(), 0);
+    EXPECT_FALSE(Client.ErrorMessage().isEmpty());
+}
+
+TEST_F(EmulatorClientTest, AutoCloseSessionEndsTheSessionOnTheRegister)
+{
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
+    ASSERT_TRUE(Client.GetCommonInfo(true));
+    EXPECT_TRUE(Client.SessionInfo().Opened);
+    EXPECT_FALSE(Client.GetCommonInfo(false));
+    EXPECT_GT(Client.ErrorCode(), 0);
+}
+
+TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
+{
+    struct Case { const char *name; TAnswerMode mode; int delayMs; bool linkSurvives; };
+    const Case cases[] = {
+        {"garbage", amGarbage, 0, true},
+        {"array", amArray, 0, true},
+        {"cut frame", amCloseMidFrame, 0, false},
+        {"late answer", amNormal, 600, false},
+    };
+    for (const Case &c : cases) {
+        TQZFRZorv740Protocol client;
+        ASSERT_TRUE(client.Connect(Register.Address(), Register.Port(), 1000, 200, 0)) << c.name;
+        ASSERT_TRUE(client.OpenSession("admin", "30", "Talvoni")) << c.name;
+        Register.Faults().SetAnswerMode(c.mode);
+        Register.Faults().SetAnswerDelayMs(c.delayMs);
+        EXPECT_FALSE(client.GetStatusInfo(false)) << c.name;
+        EXPECT_EQ(client.ErrorCode(), -1) << c.name;
+        if (c.linkSurvives) {
+            EXPECT_EQ(client.ErrorMessage(), TQZFRZorv740Protocol::BadAnswerText) << c.name;
+        }
+        EXPECT_EQ(client.Connected(), c.linkSurvives) << c.name;
+        Register.Faults().Reset();
+    }
+    Register.Faults().RefuseCommand("GetStatus", 211, QStringLiteral("Принтер не готов"));
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
+    EXPECT_FALSE(Client.GetStatusInfo(false));
+    EXPECT_EQ(Client.ErrorCode(), 211);
+    EXPECT_EQ(Client.ErrorMessage(), QStringLiteral("Принтер не готов"));
+}
+
+TEST(EmulatorClientState, ClockAndPasswordsSurviveARestart)
+{
+    QTemporaryDir directory;
+    TEmulatorOptions options;
+    options.StateFile = directory.filePath("register.json");
+    options.AdminPassword = QStringLiteral("77");
+    const TDateTime target = *TDateTime::EncodeDate(2031, 1, 2) + *TDateTime::EncodeTime(3, 4, 5);
+    {
+        TEmulatorHost first(options);
+        ASSERT_TRUE(first.Start());
+        TQZFRZorv740Protocol client;
+        ASSERT_TRUE(client.Connect(first.Address(), first.Port(), 1000, 3000, 0));
+        ASSERT_TRUE(client.OpenSession("admin", "77", "Talvoni"));
+        ASSERT_TRUE(client.SetDateTime(target, true));
+    }
+    TEmulatorHost second(TEmulatorOptions{.StateFile = options.StateFile});
+    ASSERT_TRUE(second.Start());
+    TQZFRZorv740Protocol client;
+    ASSERT_TRUE(client.Connect(second.Address(), second.Port(), 1000, 3000, 0));
+    ASSERT_TRUE(client.OpenSession("admin", "77", "Talvoni"));
+    TDateTime clock;
+    ASSERT_TRUE(client.GetDateTime(clock, true)) << client.ErrorMessage().toStdString();
+    EXPECT_NEAR(clock.Value(), target.Value(), 10.0 / 86400);
+}
