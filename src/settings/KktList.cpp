@@ -1,0 +1,62 @@
+#include "settings/KktList.h"
+
+#include "settings/Settings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString TKktList::Section = u"KKTList"_s;
+
+namespace {
+
+const TIntKey Count{TKktList::Section, u"Count"_s, 1};
+
+} // namespace
+
+QString TKktList::KeyName(int number, const QString &field)
+{
+    return u"KKT["_s + QString::number(number) + u"]."_s + field;
+}
+
+TKktEntry TKktList::DefaultEntry(TSettings &settings)
+{
+    return {u"Касса 1"_s, u"192.168.0.1"_s, 49152, settings.ReadSecret(SettingKeys::DefaultConnPass), u"admin"_s,
+            settings.ReadSecret(SettingKeys::DefaultUserPass)};
+}
+
+TKktEntry TKktList::ReadEntry(TSettings &settings, int number)
+{
+    const TKktEntry defaults = DefaultEntry(settings);
+    const auto key = [number](const char16_t *field) { return KeyName(number, QString::fromUtf16(field)); };
+    return {settings.ReadString(Section, key(u"Name"), defaults.Name),
+            settings.ReadString(Section, key(u"IP"), defaults.IP),
+            settings.ReadInteger(Section, key(u"Port"), defaults.Port),
+            settings.ReadSecret(Section, key(u"ConnPass"), defaults.ConnPass),
+            settings.ReadString(Section, key(u"Login"), defaults.Login),
+            settings.ReadSecret(Section, key(u"Pass"), defaults.Pass)};
+}
+
+QList<TKktEntry> TKktList::ReadAll(TSettings &settings)
+{
+    QList<TKktEntry> entries;
+    const int count = settings.Read(Count);
+    for (int i = 1; i <= count; ++i)
+        entries.append(ReadEntry(settings, i));
+    return entries;
+}
+
+bool TKktList::WriteAll(TSettings &settings, const QList<TKktEntry> &entries)
+{
+    TSettingsBatch batch(settings);
+    batch.EraseSection(Section);
+    batch.WriteInteger(Section, Count.Key, int(entries.size()));
+    for (int i = 1; i <= entries.size(); ++i) {
+        const TKktEntry &entry = entries[i - 1];
+        batch.WriteString(Section, KeyName(i, u"Name"_s), entry.Name);
+        batch.WriteString(Section, KeyName(i, u"IP"_s), entry.IP);
+        batch.WriteInteger(Section, KeyName(i, u"Port"_s), entry.Port);
+        batch.WriteSecret(Section, KeyName(i, u"ConnPass"_s), entry.ConnPass);
+        batch.WriteString(Section, KeyName(i, u"Login"_s), entry.Login);
+        batch.WriteSecret(Section, KeyName(i, u"Pass"_s), entry.Pass);
+    }
+    return batch.Commit();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TSettings;
+
+// One register of the list: its name, address and session credentials.
+struct TKktEntry
+{
+    QString Name;
+    QString IP;
+    int Port = 0;
+    QString ConnPass;
+    QString Login;
+    QString Pass;
+
+    bool operator==(const TKktEntry &) const = default;
+};
+
+// The register list in the section "KKTList": "Count" and, for i = 1..Count,
+// the keys "KKT[" + i + "]." + field. Entries are always numbered 1..Count
+// without gaps.
+class TKktList
+{
+public:
+    TKktList() = delete;
+
+    static const QString Section;
+
+    static QString KeyName(int number, const QString &field);
+
+    // What a missing entry (or a missing key of one) reads as.
+    static TKktEntry DefaultEntry(TSettings &settings);
+    static TKktEntry ReadEntry(TSettings &settings, int number);
+    // Count entries; none for a Count of 0 or less.
+    static QList<TKktEntry> ReadAll(TSettings &settings);
+    // Replaces the whole section in one save: Count, then each entry's
+    // fields in the order Name, IP, Port, ConnPass, Login, Pass.
+    static bool WriteAll(TSettings &settings, const QList<TKktEntry> &entries);
+};

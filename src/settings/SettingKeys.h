@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+// Every settings key the program reads, with the one default every reader
+// passes, so a missing key behaves the same everywhere.
+struct TBoolKey
+{
+    QString Section;
+    QString Key;
+    bool Default;
+};
+
+struct TIntKey
+{
+    QString Section;
+    QString Key;
+    int Default;
+};
+
+struct TTextKey
+{
+    QString Section;
+    QString Key;
+    QString Default;
+};
+
+namespace SettingKeys {
+
+using namespace Qt::Literals::StringLiterals;
+
+inline const TBoolKey FactoryMode{u"Common"_s, u"FactoryMode"_s, false};
+inline const TIntKey KktSelectedIndex{u"Common"_s, u"KktSelectedIndex"_s, 1};
+
+inline const TTextKey CashierName{u"Cashier"_s, u"Name"_s, QString()};
+inline const TTextKey CashierInn{u"Cashier"_s, u"INN"_s, QString()};
+
+inline const TBoolKey ScannerEnabled{u"COMScaner"_s, u"Enabled"_s, false};
+inline const TIntKey ScannerPort{u"COMScaner"_s, u"Port"_s, 1};
+
+inline const TIntKey ConnectionTimeout{u"Connection"_s, u"Timeout"_s, 5};   // seconds
+inline const TBoolKey ConnectionLog{u"Connection"_s, u"Log"_s, false};
+
+// The passwords a new register entry starts with: the register's factory
+// ones. Kept in the file so that a site with other factory passwords can
+// change them; stored protected like every password.
+inline const TTextKey DefaultConnPass{u"Defaults"_s, u"ConnPass"_s, u"Talvoni"_s};
+inline const TTextKey DefaultUserPass{u"Defaults"_s, u"Pass"_s, u"30"_s};
+
+inline const TIntKey MainFormWidth{u"MainForm"_s, u"Width"_s, 800};
+inline const TIntKey MainFormHeight{u"MainForm"_s, u"Height"_s, 600};
+// The position's default (centred on the screen) depends on the screen: the
+// reader passes it.
+inline const QString MainFormSection = u"MainForm"_s;
+inline const QString MainFormLeft = u"Left"_s;
+inline const QString MainFormTop = u"Top"_s;
+
+} // namespace SettingKeys
