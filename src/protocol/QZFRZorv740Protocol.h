@@ -1,7 +1,9 @@
 #pragma once
 
 #include "protocol/CashierRecords.h"
+#include "protocol/ConfigRecords.h"
 #include "protocol/ConnectionRecords.h"
+#include "protocol/FileRecords.h"
 #include "protocol/InfoRecords.h"
 #include "protocol/Json.h"
 #include "protocol/MarkingRecords.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class QObject;
 class TProtocolTrace;
 class TTcpClient;
@@ -112,6 +115,22 @@ public:
     bool ClearMarkingCodeValidationTable(bool autoCloseSession);
     bool FnOfflineCrptReport(const QString &fileName, bool isAccept, bool autoCloseSession);
 
+    // The register's file system. File contents travel in Base64: ReadFile
+    // writes at the stream's current position, WriteFile sends the whole
+    // stream from its start; a null stream reads nothing or writes an empty
+    // file. A missing folder (code 104) is no failure for the Exists... pair.
+    bool ListFolder(const QString &path, TFileInfoArray &fileList);
+    bool ReadFile(const QString &sourceFileName, QIODevice *data);
+    bool WriteFile(const QString &destFileName, QIODevice *data);
+    bool RemoveFile(const QString &path);
+    bool ExistsFolder(const QString &path, bool &exists);
+    bool ExistsFile(const QString &path, bool &exists);
+    // Configuration sections (TConfigSection; csAll: all of them in order).
+    // Both stop at the first failing file command; WriteConfig keeps the
+    // members of each file that the section does not name.
+    bool ReadConfig(int mode, TConfigParams &configParams);
+    bool WriteConfig(int mode, const TConfigParams &configParams);
+
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
     const QString &ErrorMessage() const { return FErrorMessage; }
@@ -146,6 +165,7 @@ private:
     bool CashCommand(const char *command, const TCashierInfo &cashier, TCurrency cashSum, bool printDoc,
                      const QString &fileName, bool autoCloseSession);
     bool PrintMarkup(const QString &markup, bool forcePrint, bool autoCloseSession);
+    bool ReadConfigFile(const QString &path, QString &text);
     void TCPClientDisconnected();
 
     void WriteLog(const QString &text);

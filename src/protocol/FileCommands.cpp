@@ -1,0 +1,204 @@
+// The register's file system and its configuration files.
+#include "protocol/ConfigText.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace {
+
+// The register's code for a folder that does not exist.
+constexpr int FolderMissingCode = 104;
+
+// Firmware images are not dumped into the trace.
+bool IsFirmwareImage(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0;
+}
+
+// The file's bytes for the trace, one character per byte, with the values of
+// password members hidden.
+QString FileDumpForTrace(const QByteArray &content)
+{
+    static const QRegularExpression secret(
+        QStringLiteral(R"re(("(?:pasw|password|connectionPassword)"\s*:\s*)"(?:[^"\\]|\\.)*")re"));
+    QString text = QString::fromLatin1(content);
+    text.replace(secret, QStringLiteral("\\1\"********\""));
+    return QStringLiteral("WriteFile:\r\n") + text;
+}
+
+// "/ext/doc/os.pr" is the folder "/ext/doc" and the name "os.pr"; a file in
+// the root has the folder "/", a bare name none.
+std::pair<QString, QString> SplitDevicePath(const QString &path)
+{
+    QStringList items = path.split(QLatin1Char('/'));
+    if (!items.isEmpty() && items.last().isEmpty())
+        items.removeLast();
+    if (items.isEmpty())
+        return {};
+    const QString name = items.takeLast();
+    QString folder;
+    for (const QString &item : items)
+        folder += item + QLatin1Char('/');
+    if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return {folder, name};
+}
+
+// File names on the register compare Latin letters without regard to case.
+bool SameFileName(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype index = 0; index < a.size(); ++index) {
+        QChar x = a[index];
+        QChar y = b[index];
+        if (x.unicode() < 128 && y.unicode() < 128) {
+            x = x.toLower();
+            y = y.toLower();
+        }
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TQZFRZorv740Protocol::ListFolder(const QString &path, TFileInfoArray &fileList)
+{
+    fileList.clear();
+    TJsonValue request = NewRequest("ListFolder");
+    request["Path"] = path.toStdString();
+    return Execute(std::move(request), [&](const TJsonValue &answer) {
+        const TJsonValue *entries = TJson::Find(answer, u"Data");
+        if (FErrorCode != 0 || !entries || !entries->is_array())
+            return;
+        for (const TJsonValue &entry : *entries) {
+            TFileInfo info;
+            info.Tipe = TJson::ReadText(entry, u"Type");
+            info.Size = TJson::ReadInt(entry, u"Size");
+            info.Name = TJson::ReadText(entry, u"Name");
+            fileList.append(info);
+        }
+    });
+}
+
+bool TQZFRZorv740Protocol::ReadFile(const QString &sourceFileName, QIODevice *data)
+{
+    TJsonValue request = NewRequest("ReadFile");
+    request["Path"] = sourceFileName.toStdString();
+    request["Mode"] = "binary";
+    return Execute(std::move(request), [&](const TJsonValue &answer) {
+        const TJsonValue *content = TJson::Find(answer, u"Data");
+        if (FErrorCode != 0 || !data || !content)
+            return;
+        // Written at the stream's current position; the stream is neither
+        // rewound nor truncated.
+        const QByteArray bytes = QByteArray::fromBase64(TJson::AsText(*content).toLatin1());
+        if (!bytes.isEmpty() && (!data->isWritable() || data->write(bytes) != bytes.size()))
+            throw std::runtime_error("Не удалось сохранить прочитанный файл: " + data->errorString().toStdString());
+    });
+}
+
+bool TQZFRZorv740Protocol::WriteFile(const QString &destFileName, QIODevice *data)
+{
+    QByteArray content;
+    if (data) {
+        // An unreadable stream must not empty the file on the register.
+        if (!data->isReadable())
+            return Fail("Exception", QStringLiteral("Нет доступа к данным файла %1").arg(destFileName));
+        if (!data->isSequential())
+            data->seek(0);
+        content = data->readAll();
+    }
+    if (FLogEnabled && !IsFirmwareImage(destFileName))
+        WriteLog(FileDumpForTrace(content));
+
+    TJsonValue request = NewRequest("WriteFile");
+    request["Path"] = destFileName.toStdString();
+    request["Mode"] = "binary";
+    request["Data"] = content.toBase64().toStdString();
+    return Execute(std::move(request));
+}
+
+bool TQZFRZorv740Protocol::RemoveFile(const QString &path)
+{
+    TJsonValue request = NewRequest("RemoveFile");
+    request["Path"] = path.toStdString();
+    return Execute(std::move(request));
+}
+
+bool TQZFRZorv740Protocol::ExistsFolder(const QString &path, bool &exists)
+{
+    exists = false;
+    TFileInfoArray entries;
+    if (ListFolder(path, entries)) {
+        exists = true;
+        return true;
+    }
+    return FErrorCode == FolderMissingCode;
+}
+
+bool TQZFRZorv740Protocol::ExistsFile(const QString &path, bool &exists)
+{
+    exists = false;
+    const auto [folder, name] = SplitDevicePath(path);
+    TFileInfoArray entries;
+    if (!ListFolder(folder, entries))
+        return FErrorCode == FolderMissingCode;
+    for (const TFileInfo &entry : entries) {
+        if (entry.Tipe == QLatin1String("file") && SameFileName(entry.Name, name)) {
+            exists = true;
+            break;
+        }
+    }
+    return true;
+}
+
+bool TQZFRZorv740Protocol::ReadConfigFile(const QString &path, QString &text)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ReadFile(path, &buffer))
+        return false;
+    text = TJson::DecodeText(bytes);
+    return true;
+}
+
+bool TQZFRZorv740Protocol::ReadConfig(int mode, TConfigParams &configParams)
+{
+    ClearConfigParams(configParams);
+    for (const int section : ConfigSections(mode)) {
+        QString text;
+        if (!ReadConfigFile(ConfigFilePath(section), text))
+            return false;
+        ParseConfigText(text, configParams);
+    }
+    return true;
+}
+
+bool TQZFRZorv740Protocol::WriteConfig(int mode, const TConfigParams &configParams)
+{
+    for (const int section : ConfigSections(mode)) {
+        const QString path = ConfigFilePath(section);
+        QString current;
+        if (!ReadConfigFile(path, current))
+            return false;
+        // A file we cannot read as settings is left alone rather than replaced.
+        const std::optional<QByteArray> merged = BuildConfigText(section, configParams, current);
+        if (!merged)
+            return Fail("Exception", QStringLiteral("Файл %1 на ККТ не содержит настроек в формате JSON, "
+                                                    "он не перезаписан").arg(path));
+        QBuffer buffer;
+        buffer.setData(*merged);
+        buffer.open(QIODevice::ReadOnly);
+        if (!WriteFile(path, &buffer))
+            return false;
+    }
+    return true;
+}
