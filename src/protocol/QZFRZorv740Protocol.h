@@ -131,6 +131,22 @@ public:
     bool ReadConfig(int mode, TConfigParams &configParams);
     bool WriteConfig(int mode, const TConfigParams &configParams);
 
+    // Maintenance. CheckConnectURL and WiFiProg make the register wait on a
+    // third party: raise the read timeout constant before them. ResetKkt mode
+    // 0 is the plain restart.
+    bool ResetKkt(int mode, bool autoCloseSession);
+    bool ResetDebugFN(bool autoCloseSession);
+    bool WiFiProg(const QString &path);
+    bool CheckConnectURL(const QString &url, int port, bool autoCloseSession);
+    // Key exchange between the fiscal drive and an outside service: opaque
+    // single-byte strings carried both ways; the out-values change only when
+    // an answer arrived.
+    bool TSPIOTSetChallenge(QByteArray &challengeValue, bool autoCloseSession);
+    bool TSPIOTCheckChallenge(const QByteArray &challengeValue, QByteArray &fnSid, bool autoCloseSession);
+    bool TSPIOTSetDKMsg(const QByteArray &dkMsg1, const QByteArray &hash, QByteArray &dkCtrl, bool autoCloseSession);
+    bool TSPIOTGetDKMsg(const QByteArray &dkCtrl, QByteArray &dkMsg1, QByteArray &randAr, QByteArray &hash,
+                        bool autoCloseSession);
+
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
     const QString &ErrorMessage() const { return FErrorMessage; }
