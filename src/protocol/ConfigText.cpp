@@ -272,8 +272,8 @@ void ParseConfigText(const QString &text, TConfigParams &params)
             ReadUsers(*users, params.Users);
         if (const TJsonValue *opt = TJson::Find(*root, u"options.opt"))
             ReadOptions(*opt, params.Options);
-    } catch (const EConvertError &) {
-        // A value out of range: the fields read so far stay.
+    } catch (const std::exception &) {
+        // A value that cannot be read (out of range): the fields read so far stay.
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace {
 
 // Seconds from 1970 to the local clock reading taken as if it were UTC
@@ -12,8 +14,7 @@ namespace {
 QString NewCheckID(const QDateTime &now)
 {
     const QDateTime asUtc(now.date(), now.time(), QTimeZone::utc());
-    const qint64 msecs = asUtc.toMSecsSinceEpoch();
-    const qint64 seconds = (msecs >= 0 ? msecs + 500 : msecs - 499) / 1000;
+    const qint64 seconds = std::llround(static_cast<double>(asUtc.toMSecsSinceEpoch()) / 1000.0);
     return CutText(QString::number(seconds) + QString::number(now.time().msec()), 48);
 }
 
