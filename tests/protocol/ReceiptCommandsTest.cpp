@@ -102,7 +102,7 @@ TGoodsInfo AgentGoods(int code)
 
 TEST(ReceiptCommands, OpenCheckKeys)
 {
-    struct Case { const char *name; TOpenCheckInfo info; const char *body; };
+    struct Case { const char *name; TOpenCheckInfo info; const char *body; bool printDoc = true; };
     std::vector<Case> cases;
     cases.push_back({"plain", PlainCheck(), R"({"checkID":"170964762945","checkType":0,"taxSystem":1,"printDoc":true})"});
 
@@ -136,7 +136,7 @@ TEST(ReceiptCommands, OpenCheckKeys)
     halfAttributes.UserAttr.Name = QStringLiteral("имя");
     halfAttributes.OrcAttribute = {5, TDateTime(), QStringLiteral("x")};
     cases.push_back({"incomplete attributes", halfAttributes,
-                     R"({"checkID":"170964762945","checkType":0,"taxSystem":1,"printDoc":false})"});
+                     R"({"checkID":"170964762945","checkType":0,"taxSystem":1,"printDoc":false})", false});
 
     TOpenCheckInfo full = PlainCheck();
     full.CheckType = 1;
@@ -160,7 +160,7 @@ TEST(ReceiptCommands, OpenCheckKeys)
                              {"idFOIV":"031","docDate":"2021-01-02","docNum":"7","attrValue":"b"}]})"});
 
     for (const Case &c : cases)
-        EXPECT_EQ(OpenCheckBody(c.info, std::string(c.name) != "incomplete attributes"), Json(c.body)) << c.name;
+        EXPECT_EQ(OpenCheckBody(c.info, c.printDoc), Json(c.body)) << c.name;
 }
 
 TEST(ReceiptCommands, OpenCheckCuts)
