@@ -9,6 +9,7 @@ const QString TKktList::Section = u"KKTList"_s;
 namespace {
 
 const TIntKey Count{TKktList::Section, u"Count"_s, 1};
+const QString DefaultName = u"Касса 1"_s;
 
 } // namespace
 
@@ -19,7 +20,7 @@ QString TKktList::KeyName(int number, const QString &field)
 
 TKktEntry TKktList::DefaultEntry(TSettings &settings)
 {
-    return {u"Касса 1"_s, u"192.168.0.1"_s, 49152, settings.ReadSecret(SettingKeys::DefaultConnPass), u"admin"_s,
+    return {DefaultName, u"192.168.0.1"_s, 49152, settings.ReadSecret(SettingKeys::DefaultConnPass), u"admin"_s,
             settings.ReadSecret(SettingKeys::DefaultUserPass)};
 }
 
@@ -42,6 +43,15 @@ QList<TKktEntry> TKktList::ReadAll(TSettings &settings)
     for (int i = 1; i <= count; ++i)
         entries.append(ReadEntry(settings, i));
     return entries;
+}
+
+QStringList TKktList::ReadNames(const TSettings &settings)
+{
+    QStringList names;
+    const int count = settings.Read(Count);
+    for (int i = 1; i <= count; ++i)
+        names.append(settings.ReadString(Section, KeyName(i, u"Name"_s), DefaultName));
+    return names;
 }
 
 bool TKktList::WriteAll(TSettings &settings, const QList<TKktEntry> &entries)

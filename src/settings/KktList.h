@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TSettings;
 
@@ -35,6 +36,8 @@ public:
     static TKktEntry ReadEntry(TSettings &settings, int number);
     // Count entries; none for a Count of 0 or less.
     static QList<TKktEntry> ReadAll(TSettings &settings);
+    // Only the names, for the register menu.
+    static QStringList ReadNames(const TSettings &settings);
     // Replaces the whole section in one save: Count, then each entry's
     // fields in the order Name, IP, Port, ConnPass, Login, Pass.
     static bool WriteAll(TSettings &settings, const QList<TKktEntry> &entries);

@@ -1,0 +1,130 @@
+#include "app/MainForm.h"
+
+#include "app/StatusPanels.h"
+#include "app/logic/DialogService.h"
+#include "app/logic/UiWaiter.h"
+#include "app/shell/PageFrame.h"
+#include "settings/Settings.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+TMainForm::TMainForm(TSettings &settings, TProgramPaths paths, TAppServices services, QWidget *parent)
+    : QMainWindow(parent), FSettings(settings), FPaths(std::move(paths)), FServices(std::move(services))
+{
+    setWindowTitle(u"ККТ Зорвик-740Ф"_s);
+    BuildWindow();
+    PlaceWindow();
+
+    FFactoryMode = FSettings.Read(SettingKeys::FactoryMode);
+    ReadCommonSettings();
+    BuildKktMenu();
+    FKktSelectedIndex = FSettings.Read(SettingKeys::KktSelectedIndex);
+    SelectKkt(FKktSelectedIndex);
+
+    SelectNavNode(FTreeView, FFactoryMode ? ptService : ptInfo);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::PlaceWindow()
+{
+    setMinimumSize(880, 700);
+    resize(FSettings.Read(SettingKeys::MainFormWidth), FSettings.Read(SettingKeys::MainFormHeight));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(FSettings.ReadInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, screen.width() / 2 - width() / 2),
+         FSettings.ReadInteger(SettingKeys::MainFormSection, SettingKeys::MainFormTop, screen.height() / 2 - height() / 2));
+}
+
+void TMainForm::ReadCommonSettings()
+{
+    FCashierName = FSettings.Read(SettingKeys::CashierName);
+    FCashierInn = FSettings.Read(SettingKeys::CashierInn);
+    FConnection.ConnectTimeout = 3000;
+    FConnection.ReadTimeout = FSettings.Read(SettingKeys::ConnectionTimeout) * 1000;
+    FConnection.ReadTimeoutConstant = 2000;
+    FConnection.LogEnabled = FSettings.Read(SettingKeys::ConnectionLog);
+    FConnection.LogDirectory = FPaths.LogDir();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    SaveState();
+    event->accept();
+}
+
+void TMainForm::SaveState()
+{
+    TSettingsBatch batch(FSettings);
+    FServiceFiles.Write(batch);
+    batch.WriteInteger(SettingKeys::MainFormWidth.Section, SettingKeys::MainFormWidth.Key, width());
+    batch.WriteInteger(SettingKeys::MainFormHeight.Section, SettingKeys::MainFormHeight.Key, height());
+    batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, x());
+    batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormTop, y());
+    if (!batch.Commit())
+        FServices.Dialogs->ShowMessage(u"Информация"_s,
+                                       u"Не удается сохранить состояние программы\r\n\r\n"_s + FSettings.ErrorText(),
+                                       miError);
+}
+
+QWidget *TMainForm::NavTree() const
+{
+    return FTreeView;
+}
+
+void TMainForm::SetActivity(const QString &text)
+{
+    FStatus->SetActivity(text);
+}
+
+bool TMainForm::TryBeginOperation()
+{
+    if (FOperationRunning)
+        return false;
+    FOperationRunning = true;
+    return true;
+}
+
+void TMainForm::EndOperation()
+{
+    FOperationRunning = false;
+}
+
+void TMainForm::SelectNavNode(QTreeWidget *tree, int tag)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == tag) {
+            tree->setCurrentItem(*it);
+            return;
+        }
+}
+
+void TMainForm::ShowPageByTag(int tag)
+{
+    if (TPageFrame *page = Page(tag))
+        FPageList->setCurrentWidget(page);
+}
+
+TPageFrame *TMainForm::Page(int tag) const
+{
+    for (int i = 0; i < FPageList->count(); ++i)
+        if (auto *page = static_cast<TPageFrame *>(FPageList->widget(i)); page->Tag() == tag)
+            return page;
+    return nullptr;
+}
+
+TPageFrame *TMainForm::CurrentPage() const
+{
+    return static_cast<TPageFrame *>(FPageList->currentWidget());
+}
+
+void TMainForm::TreeViewChange()
+{
+    if (QTreeWidgetItem *item = FTreeView->currentItem())
+        ShowPageByTag(item->data(0, Qt::UserRole).toInt());
+}

@@ -1,0 +1,144 @@
+#include "app/MainForm.h"
+
+#include "app/StatusPanels.h"
+#include "app/logic/CashierCheck.h"
+#include "app/logic/DialogService.h"
+#include "app/logic/UiWaiter.h"
+#include "app/shell/Memo.h"
+#include "common/gui/CommonGuiHelper.h"
+#include "protocol/QZFRZorv740Protocol.h"
+#include "settings/KktList.h"
+#include "settings/Settings.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The probe's short timeouts, ms.
+constexpr int ProbeConnectTimeout = 250;
+constexpr int ProbeReadTimeout = 1000;
+constexpr int ProbeReadTimeoutConstant = 100;
+constexpr int KktMenuMaxWidth = 500;
+
+class TBusyCursor
+{
+public:
+    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+} // namespace
+
+void TMainForm::BuildKktMenu()
+{
+    FKktMenu->clear();
+    const QStringList names = TKktList::ReadNames(FSettings);
+    FKktMenu->setMinimumWidth(FSelectKktButton->width());
+    FKktMenu->setMaximumWidth(KktMenuMaxWidth);
+    for (int i = 1; i <= names.size(); ++i) {
+        const QString caption = TCommonGuiHelper::CutTextByWidth(names[i - 1], KktMenuMaxWidth - 60, FKktMenu->font(), true);
+        QAction *action = FKktMenu->addAction(QString(caption).replace(u'&', u"&&"_s));
+        action->setCheckable(true);
+        action->setData(i);
+        FKktMenuGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, i] { KktMenuItemClick(i); });
+    }
+}
+
+void TMainForm::KktMenuItemClick(int number)
+{
+    FKktSelectedIndex = number;
+    if (!FSettings.Write(SettingKeys::KktSelectedIndex, number))
+        FServices.Dialogs->ShowMessage(u"Информация"_s, FSettings.ErrorText(), miError);
+    SelectKkt(number);
+}
+
+void TMainForm::SelectKkt(int number)
+{
+    if (number != FOldSelectedIndex)
+        ResetPages();
+    const TKktEntry entry = TKktList::ReadEntry(FSettings, number);
+    FConnection.IPAddress = entry.IP;
+    FConnection.TcpPort = entry.Port;
+    FConnection.ConnectionPassword = entry.ConnPass;
+    FConnection.UserLogin = entry.Login;
+    FConnection.UserPass = entry.Pass;
+    FStatus->SetKktName(entry.Name);
+    FStatus->SetIPAddress(entry.IP);
+    FOldSelectedIndex = number;
+
+    TBusyCursor busy;
+    QString kktNum;
+    const bool connected = ProbeKkt(kktNum);
+    if (connected)
+        ShowKktNum(kktNum);
+    ShowConnState(connected);
+}
+
+bool TMainForm::ProbeKkt(QString &kktNum)
+{
+    FStatus->HideConnState();
+    FServices.Waiter->ProcessPendingEvents();
+    kktNum.clear();
+    const TConnectionParams params = FConnection;
+    QString foundNum;
+    TQZFRZorv740Protocol client; // no trace for the probe
+    const bool answered = FServices.Waiter->Run([&] {
+        if (!client.Connect(params.IPAddress, params.TcpPort, ProbeConnectTimeout, ProbeReadTimeout,
+                            ProbeReadTimeoutConstant))
+            return false;
+        bool result = true;
+        if (!client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword))
+            result = client.ErrorCode() != -1; // the register answered, if only with a refusal
+        else if (client.GetCommonInfo(true))
+            foundNum = client.CommonInfo().KktNum;
+        client.Disconnect();
+        return result;
+    });
+    kktNum = foundNum;
+    return answered;
+}
+
+void TMainForm::ResetPages()
+{
+    for (TMemo *memo : {FFnReportMemo, FInfoMemo, FShiftMemo, FStateMemo})
+        memo->Clear();
+    FServiceFiles = TServiceFiles::Read(FSettings, FPaths.ProgramDir, FFactoryMode);
+    FKKtRegInfo.Clear();
+    FKKtRegInfo.CashierName = FCashierName;
+    FKKtRegInfo.CashierInn = FCashierInn;
+    ShowKktNum(FKKtRegInfo.KktNum);
+}
+
+void TMainForm::ShowConnState(bool connected)
+{
+    FStatus->ShowConnState(connected);
+    FServices.Waiter->ProcessPendingEvents();
+}
+
+void TMainForm::ShowKktNum(const QString &kktNum)
+{
+    FKKtRegInfo.KktNum = kktNum;
+    FStatus->SetKktNum(kktNum);
+    FRegFactNumLabel->setText(u"ЗН ККТ:  "_s + kktNum);
+    FServices.Waiter->ProcessPendingEvents();
+}
+
+bool TMainForm::CheckCashierSettings(TMemo *memo)
+{
+    const QString error = CashierSettingsError(FCashierName, FCashierInn);
+    if (error.isEmpty())
+        return true;
+    memo->Clear();
+    memo->AddLine(QString());
+    memo->AddLine(error);
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+// The waits of the user-interface thread. A blocking exchange runs on a
+// worker thread and a pause on a timer, while a local event loop keeps the
+// window painting. User input (mouse, keys, wheel, touch, context menus,
+// closing a window) is swallowed meanwhile, not queued: nothing the user
+// does during an operation can start another one, then or afterwards.
+//
+// The handler that waits stays a straight sequence; only the waiting itself
+// happens elsewhere. Tests replace Pause so that they never wait.
+class TUiWaiter
+{
+public:
+    virtual ~TUiWaiter() = default;
+
+    // Runs the work on a worker thread and returns its result; an exception
+    // the work throws is thrown again here.
+    bool Run(const std::function<bool()> &work);
+    virtual void Pause(int ms);
+    // Lets the window paint what has changed.
+    void ProcessPendingEvents();
+};

@@ -1,0 +1,135 @@
+#include "app/shell/Operation.h"
+
+#include "app/logic/DialogService.h"
+#include "app/logic/UiWaiter.h"
+#include "app/shell/Memo.h"
+#include "app/shell/Shell.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int PauseBeforeOperationMs = 350;
+
+} // namespace
+
+TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpec(std::move(spec))
+{
+    FStarted = FShell.TryBeginOperation();
+    if (!FStarted)
+        return;
+    if (FSpec.Memo) {
+        FSpec.Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        FSpec.Memo->Clear();
+        FSpec.Memo->AddLine(QString());
+        FSpec.Memo->AddLine(FSpec.Heading);
+    }
+    FShell.SetActivity(u"  "_s + FSpec.Activity + u" ..."_s);
+    for (QWidget *widget : std::as_const(FSpec.LockSet))
+        widget->setEnabled(false);
+    FShell.Services().Waiter->ProcessPendingEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FShell.Services().Waiter->Pause(PauseBeforeOperationMs);
+}
+
+TOperation::~TOperation()
+{
+    if (!FStarted)
+        return;
+    if (FClient)
+        FClient->Disconnect();
+    FClient.reset();
+    FShell.SetActivity(QString());
+    for (QWidget *widget : std::as_const(FSpec.LockSet))
+        widget->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+    FShell.EndOperation();
+}
+
+bool TOperation::Call(const TCommand &command)
+{
+    return FShell.Services().Waiter->Run([&] { return command(*FClient); });
+}
+
+bool TOperation::Open()
+{
+    if (!FStarted)
+        return false;
+    const TConnectionParams params = FShell.ConnectionParams();
+    FClient = std::make_unique<TQZFRZorv740Protocol>();
+    FClient->SetLogParams(params.LogEnabled, params.LogDirectory);
+    const bool connected = Call([&](TQZFRZorv740Protocol &client) {
+        return client.Connect(params.IPAddress, params.TcpPort, params.ConnectTimeout, params.ReadTimeout,
+                              params.ReadTimeoutConstant);
+    });
+    FShell.ShowConnState(connected);
+    if (!connected) {
+        ReportError(u"Нет связи с ККТ"_s);
+        return false;
+    }
+    if (!Call([&](TQZFRZorv740Protocol &client) {
+            return client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
+        })) {
+        ReportError(u"Ошибка связи с ККТ"_s);
+        CloseSessionIfOpen();
+        return false;
+    }
+    return true;
+}
+
+bool TOperation::Run(const TCommand &command, bool withHeadline)
+{
+    if (!FClient)
+        return false;
+    if (Call(command))
+        return true;
+    ReportError(withHeadline ? u"Ошибка связи с ККТ"_s : QString());
+    CloseSessionIfOpen();
+    return false;
+}
+
+void TOperation::Close()
+{
+    if (!FClient)
+        return;
+    Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
+    if (FSpec.Memo)
+        FSpec.Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TOperation::Refuse(const QString &text)
+{
+    if (FSpec.Memo) {
+        FSpec.Memo->Clear();
+        FSpec.Memo->AddLine(QString());
+        FSpec.Memo->AddLine(text);
+    } else {
+        FShell.Services().Dialogs->ShowMessage(u"Информация"_s, text, miError);
+    }
+    if (FClient)
+        CloseSessionIfOpen();
+}
+
+void TOperation::CloseSessionIfOpen()
+{
+    if (FClient->SessionInfo().Opened)
+        Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
+}
+
+void TOperation::ReportError(const QString &headline)
+{
+    const QString error = u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
+    if (FSpec.Memo) {
+        FSpec.Memo->Clear();
+        FSpec.Memo->AddLine(QString());
+        if (!headline.isEmpty())
+            FSpec.Memo->AddLines({headline, QString()});
+        FSpec.Memo->AddLine(error);
+        return;
+    }
+    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, headline.isEmpty() ? error : headline + u"\r\n\r\n"_s + error,
+                                           miError);
+}
