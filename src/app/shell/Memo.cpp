@@ -1,6 +1,7 @@
 #include "app/shell/Memo.h"
 
 #include <QFontDatabase>
+#include <QTextCursor>
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -28,11 +29,13 @@ void TMemo::Clear()
 
 void TMemo::AddLine(const QString &line)
 {
-    // The first line goes into the empty document's own paragraph.
-    if (FLineCount == 0)
-        setPlainText(line);
-    else
-        appendPlainText(line);
+    // The first line goes into the empty document's own paragraph; an empty
+    // first line still counts as a line.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (FLineCount > 0)
+        cursor.insertBlock();
+    cursor.insertText(line);
     ++FLineCount;
 }
 

@@ -1,0 +1,154 @@
+#include "AppTestSupport.h"
+
+#include "app/shell/Memo.h"
+#include "app/shell/Operation.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+class OperationTest : public TMainFormTest
+{
+protected:
+    void SetUp() override
+    {
+        TMainFormTest::SetUp();
+        NewForm();
+        Host.Faults().ClearTraffic();
+    }
+
+    TOperationSpec MemoSpec()
+    {
+        return {Find<TMemo>(u"StateMemo"_s), {Form->NavTree(), Find<QPushButton>(u"ReadStateButton"_s)},
+                u"Чтение ..."_s, u"Чтение данных"_s};
+    }
+
+    void ExpectRestored()
+    {
+        EXPECT_TRUE(Form->NavTree()->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(u"ReadStateButton"_s)->isEnabled());
+        EXPECT_EQ(Panel(3), QString());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(Form->TryBeginOperation()) << "no operation is left running";
+        Form->EndOperation();
+    }
+};
+
+TEST_F(OperationTest, WhileRunningTheWindowShowsHeadingActivityLockAndBusyCursor)
+{
+    TOperation op(*Form, MemoSpec());
+    EXPECT_EQ(Find<TMemo>(u"StateMemo"_s)->Lines(), (QStringList{QString(), u"Чтение ..."_s}));
+    EXPECT_EQ(Panel(3), u"  Чтение данных ..."_s);
+    EXPECT_FALSE(Form->NavTree()->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(u"ReadStateButton"_s)->isEnabled());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(Waiter.Pauses, QList<int>{350});
+}
+
+TEST_F(OperationTest, AnErrorRaisedInsideACommandStillRestoresTheWindow)
+{
+    EXPECT_THROW(
+        {
+            TOperation op(*Form, MemoSpec());
+            ASSERT_TRUE(op.Open());
+            op.Run([](TQZFRZorv740Protocol &) -> bool { throw std::runtime_error("unexpected"); });
+        },
+        std::runtime_error);
+    ExpectRestored();
+    // The connection was closed as well: a new operation works.
+    Find<QPushButton>(u"ReadStateButton"_s)->click();
+    EXPECT_GT(Find<TMemo>(u"StateMemo"_s)->Lines().size(), 20);
+}
+
+TEST_F(OperationTest, AClickDuringAnOperationStartsNothing)
+{
+    Host.Faults().SetAnswerDelayMs(300);
+    auto *button = Find<QPushButton>(u"ReadShiftStateButton"_s); // its lock set is empty: it stays enabled
+    Form->SelectNavNode(static_cast<QTreeWidget *>(Form->NavTree()), ptShift);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+
+    int presses = 0;
+    QObject::connect(button, &QPushButton::pressed, [&] { ++presses; });
+    bool clickedDuringOperation = false;
+    int pressesReachingTheButton = -1;
+    QTimer::singleShot(100, Form.get(), [&] {
+        clickedDuringOperation = !Panel(3).isEmpty();
+        const int before = presses;
+        QTest::mouseClick(button, Qt::LeftButton); // user input: dropped before the button sees it
+        pressesReachingTheButton = presses - before;
+        button->click(); // a direct call: refused, one operation at a time
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(50); // a queued click would arrive now
+    EXPECT_TRUE(clickedDuringOperation);
+    EXPECT_EQ(pressesReachingTheButton, 0);
+    EXPECT_EQ(Host.Faults().Commands(), (QStringList{u"OpenSession"_s, u"GetStatus"_s, u"CloseSession"_s}));
+    EXPECT_EQ(Waiter.Pauses.size(), 1);
+    EXPECT_EQ(Find<TMemo>(u"ShiftMemo"_s)->Lines().value(1), u"Смена открыта              :  Нет"_s);
+}
+
+TEST_F(OperationTest, MessageBoxFormOfTheErrors)
+{
+    {
+        ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Касса"_s, RefusedPort())}));
+        Form->SelectKkt(1);
+        TOperation op(*Form, {nullptr, {}, QString(), u"Запись"_s});
+        EXPECT_FALSE(op.Open());
+    }
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_EQ(Dialogs.Messages[0].Caption, u"Информация"_s);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.startsWith(u"Нет связи с ККТ\r\n\r\n(-1) "_s));
+    EXPECT_EQ(Dialogs.Messages[0].Icon, miError);
+
+    ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Касса"_s)}));
+    Form->SelectKkt(1);
+    Host.Faults().RefuseCommand(u"GetStatus"_s, 211, u"Принтер не готов"_s);
+    {
+        TOperation op(*Form, {nullptr, {}, QString(), u"Запись"_s});
+        ASSERT_TRUE(op.Open());
+        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }));
+    }
+    {
+        TOperation op(*Form, {nullptr, {}, QString(), u"Запись"_s});
+        ASSERT_TRUE(op.Open());
+        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }, false));
+    }
+    ASSERT_EQ(Dialogs.Messages.size(), 3);
+    EXPECT_EQ(Dialogs.Messages[1].Text, u"Ошибка связи с ККТ\r\n\r\n(211) Принтер не готов"_s);
+    EXPECT_EQ(Dialogs.Messages[2].Text, u"(211) Принтер не готов"_s);
+}
+
+TEST_F(OperationTest, ARefusalIsShownAsTextAndClosesTheSession)
+{
+    {
+        TOperation op(*Form, MemoSpec());
+        ASSERT_TRUE(op.Open());
+        ASSERT_TRUE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }));
+        op.Refuse(u"Смена уже открыта"_s);
+    }
+    EXPECT_EQ(Find<TMemo>(u"StateMemo"_s)->Lines(), (QStringList{QString(), u"Смена уже открыта"_s}));
+    EXPECT_EQ(Host.Faults().Commands(), (QStringList{u"OpenSession"_s, u"GetStatus"_s, u"CloseSession"_s}));
+    ExpectRestored();
+}
+
+TEST_F(OperationTest, TheTraceSwitchOfTheSettingsReachesTheClient)
+{
+    Settings.WriteBool(u"Connection"_s, u"Log"_s, true);
+    Form->ReadCommonSettings();
+    Find<QPushButton>(u"ReadStateButton"_s)->click();
+    const QDir traceDir(Paths.ProgramDir + u"TraceLog"_s);
+    EXPECT_TRUE(traceDir.exists());
+    EXPECT_FALSE(traceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+} // namespace
