@@ -86,7 +86,7 @@ QTreeWidgetItem *NewNavItem(const TNavNode &node)
 {
     auto *item = new QTreeWidgetItem({node.Caption});
     item->setData(0, Qt::UserRole, node.Tag);
-    item->setSizeHint(0, QSize(-1, 26));
+    item->setSizeHint(0, QSize(160, 26));
     for (const TNavNode &child : node.Children)
         item->addChild(NewNavItem(child));
     return item;

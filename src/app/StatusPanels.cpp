@@ -14,6 +14,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int IndicatorSize = 14;
+constexpr int Widths[5] = {200, 170, 170, 250, 50};
+
+// A panel keeps its width unless the text needs more: the program's fonts
+// differ from system to system, and a factory number must not be cut off.
+void SetPanelText(QLabel *panel, int index, const QString &text)
+{
+    panel->setText(text);
+    panel->setFixedWidth(std::max(Widths[index], TCommonGuiHelper::GetWidthText(text, panel->font()) + 15));
+}
 
 // A green dot for a register that answered, a red one with a cross for one
 // that did not.
@@ -66,17 +75,16 @@ TStatusPanels::TStatusPanels(QStatusBar *bar)
     row->addWidget(FConnectedImage);
     row->addWidget(FNoConnectionImage);
 
-    const int widths[5] = {200, 170, 170, 250, 50};
     for (int i = 0; i < 5; ++i) {
         FPanels[i] = new QLabel(i == 0 ? first : bar);
         FPanels[i]->setObjectName(u"StatusPanel"_s + QString::number(i));
         FPanels[i]->setFont(font);
     }
     row->addWidget(FPanels[0], 1);
-    first->setFixedWidth(widths[0]);
+    first->setFixedWidth(Widths[0]);
     bar->addWidget(first);
     for (int i = 1; i < 5; ++i) {
-        FPanels[i]->setFixedWidth(widths[i]);
+        FPanels[i]->setFixedWidth(Widths[i]);
         FPanels[i]->setFrameShape(QFrame::StyledPanel);
         bar->addWidget(FPanels[i]);
     }
@@ -92,22 +100,22 @@ void TStatusPanels::SetKktName(const QString &name)
 
 void TStatusPanels::SetIPAddress(const QString &ipAddress)
 {
-    FPanels[1]->setText(u"  "_s + ipAddress);
+    SetPanelText(FPanels[1], 1, u"  "_s + ipAddress);
 }
 
 void TStatusPanels::SetKktNum(const QString &kktNum)
 {
-    FPanels[2]->setText(u"  ЗН ККТ:  "_s + kktNum);
+    SetPanelText(FPanels[2], 2, u"  ЗН ККТ:  "_s + kktNum);
 }
 
 void TStatusPanels::SetActivity(const QString &text)
 {
-    FPanels[3]->setText(text);
+    SetPanelText(FPanels[3], 3, text);
 }
 
 void TStatusPanels::SetScannerState(const QString &text)
 {
-    FPanels[4]->setText(text);
+    SetPanelText(FPanels[4], 4, text);
 }
 
 void TStatusPanels::ShowConnState(bool connected)

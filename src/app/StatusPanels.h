@@ -7,7 +7,8 @@ class QStatusBar;
 
 // The five panels of the main window's status bar (register name with the
 // connection indicator, IP address, factory number, activity, scanner port)
-// in bold 8-point text.
+// in bold 8-point text. Panel widths are 200, 170, 170, 250 and 50 pixels,
+// wider where a text needs more.
 class TStatusPanels
 {
 public:

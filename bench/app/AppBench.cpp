@@ -1,0 +1,218 @@
+// The window while the register is slow, and the program's start.
+//
+// UiStall: the longest gap of a 10 ms heartbeat timer on the user-interface
+// thread while "Прочитать из ККТ" waits on a stand-in register that answers
+// every request 3 s late. OffThread is the program's own handler (exchanges
+// on a worker thread, the window keeps painting); OnUiThread is the baseline
+// of the same exchanges run on the user-interface thread itself.
+//
+// ColdStart: a fresh process from start until the main window is shown, with
+// the remembered register unreachable (the probe fails), and its resident
+// memory after a second of idling; beside an empty Qt window in a fresh
+// process as the floor.
+#include "app/MainForm.h"
+#include "app/logic/DialogService.h"
+#include "app/logic/UiWaiter.h"
+#include "emulator/EmulatorHost.h"
+#include "protocol/QZFRZorv740Protocol.h"
+#include "settings/AesGcmSecretProtector.h"
+#include "settings/KktList.h"
+#include "settings/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr int AnswerDelayMs = 3000;
+// An address reserved for documentation: nothing answers there.
+const QString UnreachableAddress = u"192.0.2.1"_s;
+
+class TSilentDialogs final : public TDialogService
+{
+public:
+    void ShowMessage(const QString &, const QString &text, TMessageIcon) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    }
+    TDialogAnswer Ask(const QString &, const QString &, TMessageIcon, TDialogButtons) override { return daCancel; }
+};
+
+// Notes the longest time between two ticks of a 10 ms timer.
+class THeartbeat
+{
+public:
+    THeartbeat()
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+        FClock.start();
+        FTimer.start();
+    }
+    void Tick()
+    {
+        const qint64 now = FClock.elapsed();
+        FLongest = std::max(FLongest, now - FLast);
+        FLast = now;
+    }
+    qint64 Longest()
+    {
+        QCoreApplication::processEvents(); // the tick a blocked thread owes
+        return FLongest;
+    }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FLast = 0;
+    qint64 FLongest = 0;
+};
+
+struct TSettingsDir
+{
+    explicit TSettingsDir(const QString &address, int port)
+        : Settings(Dir.filePath(u"zorv740svc.ini"_s),
+                   std::make_shared<TAesGcmSecretProtector>(Dir.filePath(u"secret.key"_s)))
+    {
+        TKktList::WriteAll(Settings, {{u"Касса"_s, address, port, u"Talvoni"_s, u"admin"_s, u"30"_s}});
+        Paths = {Dir.path() + u"/"_s, Dir.path() + u"/"_s};
+    }
+    QTemporaryDir Dir;
+    TSettings Settings;
+    TProgramPaths Paths;
+};
+
+void BM_UiStall_OffThread(benchmark::State &state)
+{
+    TEmulatorHost host;
+    host.Start();
+    TSettingsDir settings(host.Address(), host.Port());
+    TSilentDialogs dialogs;
+    TUiWaiter waiter;
+    TMainForm form(settings.Settings, settings.Paths, {&dialogs, &waiter});
+    form.show();
+    host.Faults().SetAnswerDelayMs(AnswerDelayMs);
+    auto *button = form.findChild<QPushButton *>(u"ReadInfoButton"_s);
+    for (auto _ : state) {
+        THeartbeat heartbeat;
+        button->click();
+        state.counters["max_stall_ms"] = double(heartbeat.Longest());
+    }
+}
+BENCHMARK(BM_UiStall_OffThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UiStall_OnUiThread(benchmark::State &state)
+{
+    TEmulatorHost host;
+    host.Start();
+    host.Faults().SetAnswerDelayMs(AnswerDelayMs);
+    for (auto _ : state) {
+        THeartbeat heartbeat;
+        TQZFRZorv740Protocol client;
+        client.Connect(host.Address(), host.Port(), 3000, 5000, 2000);
+        client.OpenSession(u"admin"_s, u"30"_s, u"Talvoni"_s);
+        client.GetCommonInfo(false);
+        client.CloseSession();
+        client.Disconnect();
+        state.counters["max_stall_ms"] = double(heartbeat.Longest());
+    }
+}
+BENCHMARK(BM_UiStall_OnUiThread)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+qint64 ResidentKiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// The child process: shows its window, says so, idles a second, reports
+// its resident memory.
+int RunChild(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool mainWindow = std::strcmp(argv[2], "main") == 0;
+    std::unique_ptr<TSettingsDir> settings;
+    TSilentDialogs dialogs;
+    TUiWaiter waiter;
+    std::unique_ptr<QWidget> window;
+    if (mainWindow) {
+        settings = std::make_unique<TSettingsDir>(UnreachableAddress, 49152);
+        window = std::make_unique<TMainForm>(settings->Settings, settings->Paths, TAppServices{&dialogs, &waiter});
+    } else {
+        window = std::make_unique<QWidget>();
+        window->resize(880, 700);
+    }
+    window->show();
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    QTimer::singleShot(1000, &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("rss_kib %lld\n", ResidentKiB());
+    return 0;
+}
+
+void ColdStart(benchmark::State &state, const char *kind)
+{
+    for (auto _ : state) {
+        QProcess child;
+        QElapsedTimer clock;
+        clock.start();
+        child.start(QCoreApplication::applicationFilePath(), {u"--child"_s, QString::fromLatin1(kind)});
+        child.waitForReadyRead(30000);
+        const double shownMs = double(clock.nsecsElapsed()) / 1e6;
+        child.waitForFinished(30000);
+        const QByteArray output = child.readAllStandardOutput();
+        state.counters["shown_ms"] = shownMs;
+        state.counters["rss_idle_mib"] = output.mid(output.indexOf("rss_kib ") + 8).trimmed().toDouble() / 1024;
+        if (!output.startsWith("shown"))
+            state.SkipWithError("the child did not show its window");
+    }
+}
+
+void BM_ColdStart_MainWindow(benchmark::State &state)
+{
+    ColdStart(state, "main");
+}
+BENCHMARK(BM_ColdStart_MainWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ColdStart_EmptyWindow(benchmark::State &state)
+{
+    ColdStart(state, "empty");
+}
+BENCHMARK(BM_ColdStart_EmptyWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return RunChild(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
