@@ -1,0 +1,42 @@
+#include "settings/SetupValues.h"
+
+#include "settings/Settings.h"
+
+TSetupValues TSetupValues::Load(TSettings &settings)
+{
+    TSetupValues values;
+    values.Entries = TKktList::ReadAll(settings);
+    values.Timeout = settings.Read(SettingKeys::ConnectionTimeout);
+    values.LogEnabled = settings.Read(SettingKeys::ConnectionLog);
+    values.CashierName = settings.Read(SettingKeys::CashierName);
+    values.CashierInn = settings.Read(SettingKeys::CashierInn);
+    values.ScannerEnabled = settings.Read(SettingKeys::ScannerEnabled);
+    values.ScannerPort = settings.Read(SettingKeys::ScannerPort);
+    return values;
+}
+
+bool TSetupValues::Store(TSettings &settings, QString &errorText) const
+{
+    namespace K = SettingKeys;
+    bool stored = TKktList::WriteAll(settings, Entries);
+    if (stored) {
+        TSettingsBatch batch(settings);
+        batch.WriteInteger(K::ConnectionTimeout.Section, K::ConnectionTimeout.Key, Timeout);
+        batch.WriteBool(K::ConnectionLog.Section, K::ConnectionLog.Key, LogEnabled);
+        batch.WriteString(K::CashierName.Section, K::CashierName.Key, CashierName.trimmed());
+        batch.WriteString(K::CashierInn.Section, K::CashierInn.Key, CashierInn.trimmed());
+        batch.WriteBool(K::ScannerEnabled.Section, K::ScannerEnabled.Key, ScannerEnabled);
+        batch.WriteInteger(K::ScannerPort.Section, K::ScannerPort.Key, ScannerPort);
+        stored = batch.Commit();
+    }
+    errorText = stored ? QString() : settings.ErrorText();
+    return stored;
+}
+
+int TSetupValues::SelectedIndexAfterSetup(TSettings &settings, int selectedIndex)
+{
+    if (TKktList::ReadNames(settings).size() >= selectedIndex)
+        return selectedIndex;
+    settings.Write(SettingKeys::KktSelectedIndex, 1);
+    return 1;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/logic/AppServices.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QSpinBox;
+class QStackedWidget;
+class QTableView;
+class QTreeWidget;
+class TKktEditForm;
+class TKktListModel;
+class TSettings;
+
+// "Настройка": the register list, the response timeout and the trace
+// switch, the cashier and the barcode scanner. Every showing reloads them
+// from the settings; the list is edited as a working copy, and only OK
+// writes anything.
+class TSetupForm final : public QDialog
+{
+public:
+    // Opens a folder in the desktop's file browser.
+    using TFolderOpener = std::function<void(const QString &path)>;
+
+    TSetupForm(TSettings &settings, QString logDirectory, TAppServices services, QWidget *parent = nullptr);
+
+    // Centred over the parent. True after OK: the settings are stored (or
+    // the failure was reported); the caller re-reads them.
+    bool Execute();
+
+    TKktEditForm *EditForm() const { return FEditForm; }
+    const TKktListModel &KktList() const { return *FKktList; }
+    void SetFolderOpener(TFolderOpener opener) { FOpenFolder = std::move(opener); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *BuildKktPage();
+    QWidget *BuildCashierPage();
+    QWidget *BuildScannerPage();
+    int CurrentRow() const;
+    void SetCurrentRow(int row);
+
+    void FormActivate();
+    void TreeViewChange();
+    void AddButtonClick();
+    void EditButtonClick();
+    void DeleteButtonClick();
+    void OpenLogDirButtonClick();
+    void OkButtonClick();
+
+    TSettings &FSettings;
+    QString FLogDirectory;
+    TAppServices FServices;
+    TFolderOpener FOpenFolder;
+    TKktListModel *FKktList = nullptr;
+    TKktEditForm *FEditForm = nullptr;
+
+    QTreeWidget *FTreeView = nullptr;
+    QStackedWidget *FPageList = nullptr;
+    QTableView *FKktListDBGrid = nullptr;
+    QSpinBox *FTimeoutSpin = nullptr;
+    QCheckBox *FLogEnabledCB = nullptr;
+    QLineEdit *FCashierNameEdit = nullptr;
+    QLineEdit *FCashierInnEdit = nullptr;
+    QCheckBox *FScannerEnabledCB = nullptr;
+    QSpinBox *FScannerComSpin = nullptr;
+};

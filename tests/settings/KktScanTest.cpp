@@ -1,0 +1,183 @@
+#include "../logging/QStringPrinter.h"
+#include "LoopbackRegisters.h"
+#include "protocol/QZFRZorv740Protocol.h"
+#include "settings/ConnectSweep.h"
+#include "settings/KktProbe.h"
+#include "settings/KktScanner.h"
+
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+// Found by the test framework next to the row type.
+inline void PrintTo(const TKktScanRow &row, std::ostream *out)
+{
+    *out << row.IP.toStdString() << ':' << row.Port << ' ' << row.Description.toStdString();
+}
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TKktAddress Sample(const QString &ip, quint16 port)
+{
+    return {ip, port, u"admin"_s, u"30"_s, u"Talvoni"_s};
+}
+
+QString Found(int host)
+{
+    return u"Зорвик-740Ф №"_s + TLoopbackRegisters::KktNum(host);
+}
+
+// One scan, run to the end (or to the stop request) on this thread.
+struct TScanRecord
+{
+    QStringList Tried;
+    QList<TKktScanRow> Rows;
+
+    void Run(const TKktAddress &sample, const std::function<bool(const TKktScanRow &)> &stopAfter = {})
+    {
+        std::atomic<bool> stop = false;
+        TKktScanner::TCallbacks callbacks;
+        callbacks.Trying = [this](const QString &address) { Tried.append(address); };
+        callbacks.Found = [&](const TKktScanRow &row) {
+            Rows.append(row);
+            if (stopAfter && stopAfter(row))
+                stop = true;
+        };
+        TKktScanner().Run(sample, callbacks, stop);
+    }
+};
+
+TEST(KktScannerTest, CandidatesAreTheWholeSlash24)
+{
+    const QStringList candidates = TKktScanner::Candidates(u"10.1.2.77"_s);
+    ASSERT_EQ(candidates.size(), 255);
+    EXPECT_EQ(candidates.first(), u"10.1.2.1"_s);
+    EXPECT_EQ(candidates.last(), u"10.1.2.255"_s);
+    EXPECT_TRUE(candidates.contains(u"10.1.2.77"_s));
+    EXPECT_EQ(TKktScanner::Candidates(u"010.001.002.5"_s).first(), u"10.1.2.1"_s);
+    EXPECT_TRUE(TKktScanner::Candidates(u"10.1.2"_s).isEmpty());
+}
+
+TEST(KktScannerTest, FindsTheRegistersInAddressOrderAndFlagsAWrongPassword)
+{
+    TLoopbackRegisters registers;
+    TEmulatorHost &last = registers.Add(200);
+    registers.Add(5);
+    registers.Add(60, u"Другой"_s);
+
+    TScanRecord scan;
+    scan.Run(Sample(u"127.0.0.99"_s, registers.Port()));
+
+    const quint16 port = registers.Port();
+    EXPECT_EQ(scan.Rows, (QList<TKktScanRow>{{u"127.0.0.5"_s, port, Found(5)},
+                                             {u"127.0.0.60"_s, port, TKktScanner::FailedDescription},
+                                             {u"127.0.0.200"_s, port, Found(200)}}));
+    EXPECT_EQ(scan.Tried, TKktScanner::Candidates(u"127.0.0.1"_s));
+    const QStringList commands = last.Faults().Commands();
+    EXPECT_EQ(commands, (QStringList{u"OpenSession"_s, u"GetCommonInfo"_s, u"Beep"_s, u"CloseSession"_s}));
+}
+
+TEST(KktScannerTest, AHostThatFailsTheInformationCommandIsListedAsFailed)
+{
+    TLoopbackRegisters registers;
+    registers.Add(9).Faults().RefuseCommand(u"GetCommonInfo"_s, 50, u"Занято"_s);
+    TScanRecord scan;
+    scan.Run(Sample(u"127.0.0.1"_s, registers.Port()));
+    EXPECT_EQ(scan.Rows, (QList<TKktScanRow>{{u"127.0.0.9"_s, registers.Port(), TKktScanner::FailedDescription}}));
+}
+
+TEST(KktScannerTest, StopsBeforeTheNextAddress)
+{
+    TLoopbackRegisters registers;
+    registers.Add(5);
+    registers.Add(6);
+    TScanRecord scan;
+    scan.Run(Sample(u"127.0.0.1"_s, registers.Port()), [](const TKktScanRow &) { return true; });
+    ASSERT_EQ(scan.Rows.size(), 1);
+    EXPECT_EQ(scan.Rows[0].IP, u"127.0.0.5"_s);
+    EXPECT_EQ(scan.Tried.last(), u"127.0.0.5"_s);
+}
+
+TEST(KktScannerTest, NothingListeningFindsNothing)
+{
+    TScanRecord scan;
+    scan.Run(Sample(u"127.0.0.1"_s, TLoopbackRegisters::FreePort()));
+    EXPECT_TRUE(scan.Rows.isEmpty());
+    EXPECT_EQ(scan.Tried.size(), 255);
+}
+
+TEST(ConnectSweepTest, ResultsComeInAddressOrderWhateverTheWindow)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress(u"127.0.0.7"_s)));
+    const QStringList addresses{u"127.0.0.6"_s, u"127.0.0.7"_s, u"no address"_s, u"127.0.0.8"_s};
+    for (int window : {1, 2, 64}) {
+        TConnectSweep sweep(addresses, listener.serverPort(), {window, 300});
+        QStringList order;
+        QList<bool> accepted;
+        while (const auto result = sweep.Next()) {
+            order.append(result->Address);
+            accepted.append(result->Accepted);
+        }
+        EXPECT_EQ(order, addresses) << window;
+        EXPECT_EQ(accepted, (QList<bool>{false, true, false, false})) << window;
+    }
+}
+
+TEST(ConnectSweepTest, AnAttemptAcceptedWhileTheCallerWasBusyCounts)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress(u"127.0.0.7"_s)));
+    TConnectSweep sweep({u"127.0.0.6"_s, u"127.0.0.7"_s}, listener.serverPort(), {64, 20});
+    ASSERT_FALSE(sweep.Next()->Accepted);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // far past the attempt's 20 ms
+    EXPECT_TRUE(sweep.Next()->Accepted);
+    EXPECT_FALSE(sweep.Next());
+}
+
+class KktProbeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Registers.Add(5); }
+
+    TKktProbeResult Probe(TKktAddress address = {})
+    {
+        if (address.IP.isEmpty())
+            address = Sample(u"127.0.0.5"_s, Registers.Port());
+        TQZFRZorv740Protocol client;
+        TKktProbeResult result = TKktProbe::Run(client, address);
+        EXPECT_FALSE(client.Connected());
+        return result;
+    }
+
+    TLoopbackRegisters Registers;
+};
+
+TEST_F(KktProbeTest, SuccessNamesTheRegister)
+{
+    const TKktProbeResult result = Probe();
+    EXPECT_EQ(result.Stage, TKktProbeResult::psIdentified);
+    EXPECT_EQ(TKktProbe::ResultText(result),
+              u"Связь установлена\r\n\r\nККТ \"Зорвик-740Ф\" №"_s + TLoopbackRegisters::KktNum(5));
+}
+
+TEST_F(KktProbeTest, FailuresCarryTheCodeAndTheStage)
+{
+    TKktAddress wrongPassword = Sample(u"127.0.0.5"_s, Registers.Port());
+    wrongPassword.ConnPass = u"Другой"_s;
+    const TKktProbeResult session = Probe(wrongPassword);
+    EXPECT_EQ(session.Stage, TKktProbeResult::psNoSession);
+    EXPECT_EQ(session.ErrorCode, 22);
+    EXPECT_EQ(TKktProbe::ResultText(session), u"Ошибка связи с ККТ\r\n\r\n(22) "_s + session.ErrorMessage);
+
+    const TKktProbeResult connection = Probe(Sample(u"127.0.0.5"_s, TLoopbackRegisters::FreePort()));
+    EXPECT_EQ(connection.Stage, TKktProbeResult::psNoConnection);
+    EXPECT_EQ(connection.ErrorCode, -1);
+    EXPECT_TRUE(TKktProbe::ResultText(connection).startsWith(u"Нет связи с ККТ\r\n\r\n(-1) "_s));
+}
+
+} // namespace
