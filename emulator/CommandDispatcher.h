@@ -8,19 +8,35 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class TEmulatorSettings;
 
 // What a command handler works on: the request, the answer it builds (it
-// starts as {"result": 0}) and the register state, locked for the handler.
+// starts as {"result": 0}), the register state, locked for the handler, and
+// the behaviour switches.
 struct TCommandContext
 {
-    TCommandContext(const TJsonValue &request, TRegisterState &state);
+    TCommandContext(const TJsonValue &request, TRegisterState &state, const TEmulatorSettings &settings);
 
     const TJsonValue &Request;
     TRegisterState &State;
+    const TEmulatorSettings &Settings;
     TJsonValue Answer;
     bool StateChanged = false;
+    // The register restarts once the answer is out.
+    bool RestartRequested = false;
 
     void Refuse(const TRefusal &refusal);
+
+    // Request members by dotted key, converted as the protocol converts.
+    const TJsonValue *Find(QStringView key) const { return TJson::Find(Request, key); }
+    QString Text(QStringView key) const { return TJson::ReadText(Request, key); }
+    qint64 Int(QStringView key, qint64 absent = 0) const;
+    bool Flag(QStringView key, bool absent = false) const { return TJson::ReadFlag(Request, key, absent); }
+    // A number the command needs: refused (and nothing) when missing or not
+    // a number.
+    std::optional<qint64> RequiredInt(QStringView key);
 };
 
 using TCommandHandler = std::function<void(TCommandContext &)>;

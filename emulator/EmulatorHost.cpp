@@ -2,6 +2,7 @@
 
 #include "emulator/CommandDispatcher.h"
 #include "emulator/EmulatorServer.h"
+#include "emulator/RegisterFiles.h"
 #include "emulator/RegisterStore.h"
 #include "emulator/RequestProcessor.h"
 
@@ -13,13 +14,24 @@ const QString AdminLogin = QStringLiteral("admin");
 
 } // namespace
 
+QStringList TEmulatorOptions::DefaultReachable()
+{
+    return {QStringLiteral("ofd.zorv-test.ru:7777"), QStringLiteral("oism.zorv-test.ru:21301"),
+            QStringLiteral("okp.zorv-test.ru:31101")};
+}
+
 TEmulatorHost::TEmulatorHost(TEmulatorOptions options)
     : FOptions(std::move(options))
     , FStore(std::make_unique<TRegisterStore>(FOptions.StateFile))
     , FDispatcher(std::make_unique<TCommandDispatcher>(TCommandDispatcher::CreateDefault()))
-    , FProcessor(std::make_unique<TRequestProcessor>(*FStore, FFaults, *FDispatcher))
+    , FProcessor(std::make_unique<TRequestProcessor>(*FStore, FFaults, FSettings, *FDispatcher))
 {
     FThread.setObjectName(QStringLiteral("zorv740-emulator"));
+    FSettings.SetRestartMs(FOptions.RestartMs);
+    FSettings.SetReachable(FOptions.Reachable);
+    FSettings.SetOnlineCheckPolls(FOptions.OnlineCheckPolls);
+    FSettings.SetRepeatPrintFails(FOptions.RepeatPrintFails);
+    FSettings.SetReceiptsLeftUnprinted(FOptions.ReceiptsLeftUnprinted);
 }
 
 TEmulatorHost::~TEmulatorHost()
@@ -43,7 +55,7 @@ bool TEmulatorHost::Start(QString *error)
     if (!PrepareState(&why))
         return fail(why);
 
-    auto *server = new TEmulatorServer(*FProcessor, FFaults);
+    auto *server = new TEmulatorServer(*FProcessor, FFaults, FSettings);
     server->moveToThread(&FThread);
     QObject::connect(&FThread, &QThread::finished, server, &QObject::deleteLater);
     FThread.start();
@@ -90,12 +102,18 @@ bool TEmulatorHost::PrepareState(QString *error)
     if (!FStore->Load(error))
         return false;
     // The passwords of the options are the factory settings of a new
-    // register; a state file keeps the passwords it holds.
-    if (!FStore->Loaded())
-        FStore->WithState([&](TRegisterState &state) {
-            state.ConnectionPassword = FOptions.ConnectionPassword;
+    // register; a state file keeps the passwords it holds. Starting is
+    // switching the register on: its configuration files take effect.
+    const bool loaded = FStore->Loaded();
+    FStore->WithState([&](TRegisterState &state) {
+        if (!loaded) {
+            state.SetConnectionPassword(FOptions.ConnectionPassword);
             state.SetUserPassword(AdminLogin, FOptions.AdminPassword);
-        });
+        }
+        if (FOptions.LegacyFirmware)
+            state.SetLegacyFirmware(true);
+        TRegisterFiles::ApplyConfiguration(state);
+    });
     FStateReady = true;
     return true;
 }

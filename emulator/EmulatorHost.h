@@ -1,6 +1,7 @@
 #pragma once
 
 #include "emulator/EmulatorFaults.h"
+#include "emulator/EmulatorSettings.h"
 #include "emulator/RegisterState.h"
 
 #include <QString>
@@ -21,6 +22,18 @@ struct TEmulatorOptions
     QString ConnectionPassword = QStringLiteral("Talvoni");
     QString AdminPassword = QStringLiteral("30");
     QString StateFile;            // empty: state lives in memory only
+    // Behaviour (TEmulatorSettings); the host's Settings() changes it later.
+    int RestartMs = TEmulatorSettings::DefaultRestartMs;
+    QStringList Reachable = DefaultReachable();
+    int OnlineCheckPolls = TEmulatorSettings::DefaultOnlineCheckPolls;
+    bool RepeatPrintFails = false;
+    bool ReceiptsLeftUnprinted = false;
+    // Switches the register's firmware to the old one at start (kept in the
+    // state): old numbering of the drive states.
+    bool LegacyFirmware = false;
+
+    // The servers of the default configuration ("ofd.cfg").
+    static QStringList DefaultReachable();
 };
 
 // The stand-in register on its own thread: the server's event loop runs
@@ -45,6 +58,7 @@ public:
     quint16 Port() const { return FPort; }
 
     TEmulatorFaults &Faults() { return FFaults; }
+    TEmulatorSettings &Settings() { return FSettings; }
     // Runs the action under the state's lock; the state file is written
     // afterwards. Before Start it loads the state first.
     void WithState(const std::function<void(TRegisterState &)> &action);
@@ -55,6 +69,7 @@ private:
 
     TEmulatorOptions FOptions;
     TEmulatorFaults FFaults;
+    TEmulatorSettings FSettings;
     std::unique_ptr<TRegisterStore> FStore;
     std::unique_ptr<TCommandDispatcher> FDispatcher;
     std::unique_ptr<TRequestProcessor> FProcessor;

@@ -1,6 +1,7 @@
 #include "emulator/EmulatorServer.h"
 
 #include "emulator/EmulatorFaults.h"
+#include "emulator/EmulatorSettings.h"
 
 #include <QTcpSocket>
 #include <QTimer>
@@ -15,6 +16,8 @@ constexpr qint64 SocketReadBufferSize = 1024 * 1024;
 constexpr qint64 WriteBacklogLimit = 8 * 1024 * 1024;
 
 const QByteArray GarbageAnswer = QByteArrayLiteral("\xff\xfe<ERROR> internal fault\r\n");
+// A port that is still taken when the register comes back is tried again.
+constexpr int ListenRetryMs = 100;
 
 } // namespace
 
@@ -63,16 +66,30 @@ bool TEmulatorConnection::WriteBacklogged() const
 
 void TEmulatorConnection::Answer(const QByteArray &body)
 {
-    const TJsonValue answer = FProcessor.Process(body, FSession);
+    const TProcessedRequest processed = FProcessor.Process(body, FSession);
+    const auto deliver = [this, processed] {
+        Send(processed.Answer);
+        if (processed.Restart)
+            emit RestartRequested();
+    };
     const int delayMs = FFaults.AnswerDelayMs();
     if (delayMs == 0)
-        return Send(answer);
+        return deliver();
     FAnswerPending = true;
-    QTimer::singleShot(delayMs, this, [this, answer] {
+    QTimer::singleShot(delayMs, this, [this, deliver] {
         FAnswerPending = false;
-        Send(answer);
+        deliver();
         Pump();
     });
+}
+
+void TEmulatorConnection::Drop()
+{
+    FClosing = true;
+    if (FSocket->state() == QAbstractSocket::UnconnectedState)
+        deleteLater();
+    else
+        FSocket->disconnectFromHost();
 }
 
 void TEmulatorConnection::Send(const TJsonValue &answer)
@@ -98,28 +115,54 @@ void TEmulatorConnection::Send(const TJsonValue &answer)
     }
 }
 
-TEmulatorServer::TEmulatorServer(TRequestProcessor &processor, TEmulatorFaults &faults, QObject *parent)
+TEmulatorServer::TEmulatorServer(TRequestProcessor &processor, TEmulatorFaults &faults,
+                                 const TEmulatorSettings &settings, QObject *parent)
     : QObject(parent)
     , FServer(this)
     , FProcessor(processor)
     , FFaults(faults)
+    , FSettings(settings)
 {
     connect(&FServer, &QTcpServer::newConnection, this, &TEmulatorServer::Accept);
 }
 
 bool TEmulatorServer::Listen(const QHostAddress &address, quint16 port, QString *error)
 {
-    if (FServer.listen(address, port))
+    if (FServer.listen(address, port)) {
+        FAddress = address;
+        FPort = FServer.serverPort();
         return true;
+    }
     if (error)
         *error = FServer.errorString();
     return false;
+}
+
+void TEmulatorServer::Restart()
+{
+    if (FRestarting)
+        return;
+    FRestarting = true;
+    FServer.close();
+    for (TEmulatorConnection *connection : findChildren<TEmulatorConnection *>(Qt::FindDirectChildrenOnly))
+        connection->Drop();
+    QTimer::singleShot(FSettings.RestartMs(), this, &TEmulatorServer::ComeBack);
+}
+
+void TEmulatorServer::ComeBack()
+{
+    if (!FServer.listen(FAddress, FPort)) {
+        QTimer::singleShot(ListenRetryMs, this, &TEmulatorServer::ComeBack);
+        return;
+    }
+    FRestarting = false;
 }
 
 void TEmulatorServer::Accept()
 {
     while (QTcpSocket *socket = FServer.nextPendingConnection()) {
         FFaults.RecordConnection();
-        new TEmulatorConnection(socket, FProcessor, FFaults, this);
+        auto *connection = new TEmulatorConnection(socket, FProcessor, FFaults, this);
+        connect(connection, &TEmulatorConnection::RestartRequested, this, &TEmulatorServer::Restart);
     }
 }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTcpServer>
 
+class TEmulatorSettings;
+
 class QTcpSocket;
 
 // One client connection: reads frames, answers each one in turn (the next
@@ -19,6 +21,13 @@ class TEmulatorConnection : public QObject
 
 public:
     TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &processor, TEmulatorFaults &faults, QObject *parent);
+
+    // Sends what is written, then closes; nothing more is read.
+    void Drop();
+
+signals:
+    // An answer asked the register to restart; it is on its way out.
+    void RestartRequested();
 
 private:
     void Pump();
@@ -41,15 +50,25 @@ class TEmulatorServer : public QObject
     Q_OBJECT
 
 public:
-    TEmulatorServer(TRequestProcessor &processor, TEmulatorFaults &faults, QObject *parent = nullptr);
+    TEmulatorServer(TRequestProcessor &processor, TEmulatorFaults &faults, const TEmulatorSettings &settings,
+                    QObject *parent = nullptr);
 
     bool Listen(const QHostAddress &address, quint16 port, QString *error);
-    quint16 Port() const { return FServer.serverPort(); }
+    quint16 Port() const { return FPort; }
+
+    // The register restarts: every connection is dropped and none is
+    // accepted (connections are refused) until the restart time is over.
+    void Restart();
 
 private:
     void Accept();
+    void ComeBack();
 
     QTcpServer FServer;
     TRequestProcessor &FProcessor;
     TEmulatorFaults &FFaults;
+    const TEmulatorSettings &FSettings;
+    QHostAddress FAddress;
+    quint16 FPort = 0;
+    bool FRestarting = false;
 };

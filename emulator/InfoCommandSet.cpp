@@ -93,8 +93,8 @@ void GetStatus(TCommandContext &context)
 
     a["checkInfo"] = {{"status", s.Receipt.Status},
                       {"num", s.Receipt.Num},
-                      {"goodsQty", s.Receipt.GoodsQty},
-                      {"sum", s.Receipt.Sum},
+                      {"goodsQty", s.Receipt.Positions.size()},
+                      {"sum", s.Receipt.Sum()},
                       {"checkType", s.Receipt.CheckType}};
 
     const TFiscalDriveState &fn = s.FiscalDrive;
@@ -106,7 +106,7 @@ void GetStatus(TCommandContext &context)
                    {RegistrationCountKey, fn.RegistrationCount},
                    {"lastDoc", {{"num", fn.LastDocNum}, {"dateTime", Text(fn.LastDocDateTime)}}},
                    {"unsignedDocs", Queue(fn.UnsignedDocs)},
-                   {"unsignedNotifications", Queue(fn.UnsignedNotifications)}};
+                   {"unsignedNotifications", Queue(fn.NotificationQueue())}};
     a["flashBase"] = Storage(s.FlashBase);
     a["extBase"] = Storage(s.ExtBase);
 }

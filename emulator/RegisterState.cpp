@@ -1,5 +1,7 @@
 #include "emulator/RegisterState.h"
 
+#include "emulator/RegisterFiles.h"
+
 namespace {
 
 TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
@@ -7,9 +9,9 @@ TDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
     return *TDateTime::EncodeDate(year, month, day) + *TDateTime::EncodeTime(hour, minute, second);
 }
 
-const QString CurrentProgramVer = QStringLiteral("4.2.118");
+const QString CurrentProgramVer = QStringLiteral("4.3.126");
 const QString LegacyProgramVer = QStringLiteral("3.9.204");
-const TDateTime CurrentProgramDate = At(2025, 10, 14);
+const TDateTime CurrentProgramDate = At(2025, 11, 24);
 const TDateTime LegacyProgramDate = At(2024, 11, 20);
 
 void SetTotals(TCheckTotals &totals, qint64 cash, qint64 ecash, int qty)
@@ -17,6 +19,33 @@ void SetTotals(TCheckTotals &totals, qint64 cash, qint64 ecash, int qty)
     totals.Cash = cash;
     totals.ECash = ecash;
     totals.Qty = qty;
+}
+
+// The registration of the default register: its first fiscal document.
+TJsonValue DefaultRegistration(const TRegisterIdentity &identity)
+{
+    TJsonValue mode = TJsonValue::object();
+    for (const char *flag : {"encryptData", "offline", "ASBSO", "automat", "printer", "forService", "forInternet",
+                             "forExcisableGoods", "forGambling", "forLottery", "forMarkedGoods", "forLombard",
+                             "forInsurance"})
+        mode[flag] = std::string(flag) == "forMarkedGoods";
+    return {{"dateTime", "2025-03-17T10:15:42"},
+            {"cashierInfo", {{"cashierName", "Иванова А.А."}, {"cashierINN", ""}}},
+            {"owner", {{"name", "ООО \"Ромашка\""}, {"inn", "7701234560"}}},
+            {"kkt",
+             {{"regNum", "0001234567012345"},
+              {"kktNum", identity.KktNum.toStdString()},
+              {"address", "г. Москва, ул. Ленина, д. 1"},
+              {"location", "Магазин \"Ромашка\""},
+              {"automatNum", ""},
+              {"mode", std::move(mode)}}},
+            {"ofd", {{"name", "ООО \"ОФД Зорвик\""}, {"inn", "7704211201"}, {"url", "ofd.zorv-test.ru"}, {"port", 7777}}},
+            {"oism", {{"url", "oism.zorv-test.ru"}, {"port", 21301}}},
+            {"taxSystem", TJsonValue::array({0, 1})},
+            {"senderEmail", "kassa@romashka.ru"},
+            {"siteFNS", "www.nalog.gov.ru"},
+            {"fiscalDocNum", 1},
+            {"fiscalSign", "3960145782"}};
 }
 
 } // namespace
@@ -44,7 +73,7 @@ TRegisterState::TRegisterState()
     WiFi.Mac = QStringLiteral("70:B3:D5:1B:71:4F");
 
     ConnectionPassword = QStringLiteral("Talvoni");
-    Users = {{QStringLiteral("admin"), QStringLiteral("30")}};
+    Users = {{QStringLiteral("admin"), QStringLiteral("30")}, {QStringLiteral("kassir"), QStringLiteral("1111")}};
 
     // The last shift, closed in the evening; the drawer holds what it brought.
     Shift.Num = 42;
@@ -53,6 +82,7 @@ TRegisterState::TRegisterState()
     Shift.Withdraw = 1200000;
     SetTotals(Shift.Check[0], 1853050, 2417800, 37);
     SetTotals(Shift.Check[1], 45000, 129900, 2);
+    Shift.ReceiptCount = 39;
     Shift.Cash = Shift.Bring - Shift.Withdraw + Shift.Check[0].Cash - Shift.Check[1].Cash;
 
     FiscalDrive.State = fnsFiscalMode;
@@ -64,9 +94,13 @@ TRegisterState::TRegisterState()
     FiscalDrive.LastDocDateTime = At(2025, 11, 27, 21, 47, 3);
     FiscalDrive.UnsignedDocs = {3, 1285, At(2025, 11, 27, 21, 40, 11)};
     FiscalDrive.RegistrationCount = 1;
+    FiscalDrive.Registrations = {DefaultRegistration(Identity)};
 
     FlashBase = {16384, 11520};
     ExtBase = {131072, 98304};
+
+    TRegisterFiles::WriteDefaults(*this);
+    TRegisterFiles::ApplyConfiguration(*this);
 }
 
 const TRegisterUser *TRegisterState::FindUser(const QString &login) const
@@ -79,6 +113,7 @@ const TRegisterUser *TRegisterState::FindUser(const QString &login) const
 
 void TRegisterState::SetUserPassword(const QString &login, const QString &password)
 {
+    TRegisterFiles::SetUserPassword(*this, login, password);
     for (TRegisterUser &user : Users)
         if (user.Login == login) {
             user.Password = password;
@@ -87,9 +122,22 @@ void TRegisterState::SetUserPassword(const QString &login, const QString &passwo
     Users.append({login, password});
 }
 
+void TRegisterState::SetConnectionPassword(const QString &password)
+{
+    TRegisterFiles::SetConnectionPassword(*this, password);
+    ConnectionPassword = password;
+}
+
 QDateTime TRegisterState::Now() const
 {
     return QDateTime::currentDateTime().addSecs(ClockOffsetSecs);
+}
+
+TDateTime TRegisterState::NowDateTime() const
+{
+    const QDateTime now = Now();
+    // Whole seconds, as the register's clock counts.
+    return TDateTime::FromQDateTime(now.addMSecs(-now.time().msec()));
 }
 
 void TRegisterState::SetNow(const QDateTime &registerTime)
@@ -123,4 +171,26 @@ void TRegisterState::SetLegacyFirmware(bool legacy)
 {
     Identity.ProgramVer = legacy ? LegacyProgramVer : CurrentProgramVer;
     Identity.ProgramDate = legacy ? LegacyProgramDate : CurrentProgramDate;
+}
+
+void TRegisterState::RecordDevice(const QString &kind, const QString &text)
+{
+    DeviceLog.append({kind, text, NowDateTime()});
+    while (DeviceLog.size() > DeviceLogLimit)
+        DeviceLog.removeFirst();
+}
+
+TReceiptRecord *TRegisterState::FindReceipt(const QString &checkID)
+{
+    for (qsizetype i = Journal.size() - 1; i >= 0; --i)
+        if (Journal[i].CheckID == checkID)
+            return &Journal[i];
+    return nullptr;
+}
+
+void TRegisterState::AddReceipt(const TReceiptRecord &record)
+{
+    Journal.append(record);
+    while (Journal.size() > JournalLimit)
+        Journal.removeFirst();
 }

@@ -1,73 +1,18 @@
 #pragma once
 
 #include "common/DateTime.h"
+#include "emulator/FiscalDriveState.h"
+#include "emulator/RegisterFileSystem.h"
+#include "emulator/SalesState.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-#include <array>
-
-// Life cycle of the fiscal drive.
-enum TFnState { fnsReady, fnsFiscalMode, fnsPostFiscalMode, fnsClosed };
-
 struct TRegisterUser
 {
     QString Login;
     QString Password;
-};
-
-// Totals of one receipt type within a shift; money in hundredths.
-struct TCheckTotals
-{
-    qint64 Cash = 0;
-    qint64 ECash = 0;
-    qint64 Prepayment = 0;
-    qint64 Credit = 0;
-    qint64 Consideration = 0;
-    int Qty = 0;
-};
-
-struct TShiftState
-{
-    bool IsOpen = false;
-    int Num = 0;                    // last opened shift
-    TDateTime LastOpen;
-    qint64 Cash = 0;
-    qint64 Bring = 0;
-    qint64 Withdraw = 0;
-    std::array<TCheckTotals, 8> Check{}; // indexed by receipt type
-};
-
-struct TReceiptState
-{
-    int Status = 0;                 // 0 none, 1 open, 2 closed but not printed
-    int Num = 0;
-    int GoodsQty = 0;
-    qint64 Sum = 0;
-    int CheckType = 0;
-};
-
-struct TDocQueue
-{
-    int Qty = 0;
-    int FirstNum = 0;
-    TDateTime FirstDateTime;
-};
-
-struct TFiscalDriveState
-{
-    TFnState State = fnsFiscalMode;
-    QString FnNum;
-    QString FnVer;
-    QString FfdVer;
-    TDateTime ExpiryDate;
-    int Flags = 0;
-    int LastDocNum = 0;
-    TDateTime LastDocDateTime;
-    TDocQueue UnsignedDocs;
-    TDocQueue UnsignedNotifications;
-    int RegistrationCount = 0;
 };
 
 struct TStorageState
@@ -102,30 +47,79 @@ struct TRegisterIdentity
     int MaxGoodsQty = 0;
 };
 
+// The configuration in effect: read from the configuration files at every
+// start of the register, so written files count only after a restart.
+struct TActiveConfig
+{
+    QString Head;
+    QString Tile;
+    int PaperWidth = 0;     // 0: 80 mm, else 57 mm
+    int CashMode = 0;       // 0: the drawer is emptied when the shift closes
+};
+
+// The marking code whose check is in progress, from "CheckMarkingCode" to
+// the cashier's decision.
+struct TMarkingCheck
+{
+    bool Active = false;
+    QByteArray Code;
+    int PlannedStatus = 0;
+    qint64 Qty = 0;
+    int MeasureUnit = 0;
+    int ProcessingMode = 0;
+    int McType = 0;
+    QString GoodsId;
+    int FnCheckResult = 0;
+    bool FnValid = false;
+    bool Offline = false;
+    int PollsLeft = 0;      // online polls answered "not completed" before the result
+};
+
+// What the printer, the drawer and the buzzer did, latest last.
+struct TDeviceEvent
+{
+    QString Kind;           // "document", "text", "markup", "slip", "drawer", "beep"
+    QString Text;
+    TDateTime DateTime;
+};
+
 // Everything the stand-in register remembers. A default-constructed state is
 // a registered register in fiscal mode with a closed shift.
 struct TRegisterState
 {
+    static constexpr int DeviceLogLimit = 200;
+    static constexpr int JournalLimit = 1000;
+
     TRegisterState();
 
     TRegisterIdentity Identity;
     TWiFiModule WiFi;
+    // The users and the connection password in effect (from the
+    // configuration files at the last start).
     QString ConnectionPassword;
     QList<TRegisterUser> Users;
+    TActiveConfig Config;
     qint64 ClockOffsetSecs = 0;     // register clock minus the host clock
     bool PaperPresence = true;
     bool LidIsClosed = true;
     TShiftState Shift;
     TReceiptState Receipt;
+    QList<TReceiptRecord> Journal;  // latest receipts, for "GetCheckStatus"
     TFiscalDriveState FiscalDrive;
+    TMarkingCheck Marking;
     TStorageState FlashBase;
     TStorageState ExtBase;
+    TRegisterFileSystem Files;
+    QList<TDeviceEvent> DeviceLog;
 
     const TRegisterUser *FindUser(const QString &login) const;
-    // Adds the user when the login is new.
+    // In effect at once and kept in the configuration files; a new login is
+    // added.
     void SetUserPassword(const QString &login, const QString &password);
+    void SetConnectionPassword(const QString &password);
 
     QDateTime Now() const;
+    TDateTime NowDateTime() const;
     void SetNow(const QDateTime &registerTime);
     bool IsShiftExpired() const;
 
@@ -136,4 +130,8 @@ struct TRegisterState
     int FnStatusCode() const;
     // Switches between a current firmware and an old one (old numbering).
     void SetLegacyFirmware(bool legacy);
+
+    void RecordDevice(const QString &kind, const QString &text);
+    TReceiptRecord *FindReceipt(const QString &checkID);
+    void AddReceipt(const TReceiptRecord &record);
 };

@@ -1,172 +1,9 @@
 #include "emulator/RegisterStateJson.h"
 
-#include "emulator/RegisterDateTexts.h"
+#include "emulator/RegisterFiles.h"
+#include "emulator/StateMapper.h"
 
 namespace {
-
-// Walks the state once for both directions, so the file layout is written
-// down in one place only.
-class TStateMapper
-{
-public:
-    TStateMapper(TJsonValue &json, bool writing) : FJson(json), FWriting(writing) {}
-
-    bool Writing() const { return FWriting; }
-    const QString &Error() const { return FError; }
-
-    void Field(const char *key, QString &value)
-    {
-        if (FWriting)
-            FJson[key] = value.toStdString();
-        else if (const TJsonValue *member = Member(key))
-            value = TJson::AsText(*member);
-    }
-
-    void Field(const char *key, qint64 &value)
-    {
-        if (FWriting)
-            FJson[key] = value;
-        else if (const TJsonValue *member = Member(key))
-            value = Convert(key, [&] { return TJson::AsInt64(*member); }, value);
-    }
-
-    void Field(const char *key, int &value)
-    {
-        if (FWriting)
-            FJson[key] = value;
-        else if (const TJsonValue *member = Member(key))
-            value = Convert(key, [&] { return TJson::AsInt(*member); }, value);
-    }
-
-    void Field(const char *key, bool &value)
-    {
-        if (FWriting)
-            FJson[key] = value;
-        else if (const TJsonValue *member = Member(key))
-            value = TJson::AsFlag(*member);
-    }
-
-    void Field(const char *key, TDateTime &value)
-    {
-        if (FWriting) {
-            FJson[key] = TRegisterDateTexts::DateTimeText(value).toStdString();
-        } else if (const TJsonValue *member = Member(key)) {
-            if (const auto parsed = TRegisterDateTexts::ParseDateTime(TJson::AsText(*member)))
-                value = *parsed;
-            else
-                Fail(key, QStringLiteral("not a date-time"));
-        }
-    }
-
-    void Field(const char *key, QList<int> &values)
-    {
-        if (FWriting) {
-            TJsonValue array = TJsonValue::array();
-            for (int value : values)
-                array.push_back(value);
-            FJson[key] = std::move(array);
-        } else if (const TJsonValue *member = Member(key)) {
-            if (!member->is_array())
-                return Fail(key, QStringLiteral("not an array"));
-            values.clear();
-            for (const TJsonValue &item : *member)
-                values.append(Convert(key, [&] { return TJson::AsInt(item); }, 0));
-        }
-    }
-
-    void Field(const char *key, TFnState &value)
-    {
-        int code = value;
-        Field(key, code);
-        if (code < fnsReady || code > fnsClosed)
-            return Fail(key, QStringLiteral("unknown fiscal drive state"));
-        value = static_cast<TFnState>(code);
-    }
-
-    template <typename TMapFn>
-    void Object(const char *key, TMapFn map)
-    {
-        if (FWriting) {
-            TJsonValue child = TJsonValue::object();
-            TStateMapper nested(child, true);
-            map(nested);
-            FJson[key] = std::move(child);
-            return;
-        }
-        const TJsonValue *member = Member(key);
-        if (!member)
-            return;
-        if (!member->is_object())
-            return Fail(key, QStringLiteral("not an object"));
-        TJsonValue child = *member;
-        TStateMapper nested(child, false);
-        map(nested);
-        if (!nested.FError.isEmpty())
-            FError = QString::fromUtf8(key) + QLatin1Char('.') + nested.FError;
-    }
-
-    // An array of objects; reading replaces the whole list.
-    template <typename TItem, typename TMapFn>
-    void Objects(const char *key, QList<TItem> &items, TMapFn map)
-    {
-        if (FWriting) {
-            TJsonValue array = TJsonValue::array();
-            for (TItem &item : items) {
-                TJsonValue child = TJsonValue::object();
-                TStateMapper nested(child, true);
-                map(nested, item);
-                array.push_back(std::move(child));
-            }
-            FJson[key] = std::move(array);
-            return;
-        }
-        const TJsonValue *member = Member(key);
-        if (!member)
-            return;
-        if (!member->is_array())
-            return Fail(key, QStringLiteral("not an array"));
-        items.clear();
-        for (const TJsonValue &element : *member) {
-            if (!element.is_object())
-                return Fail(key, QStringLiteral("not an array of objects"));
-            TJsonValue child = element;
-            TStateMapper nested(child, false);
-            TItem item;
-            map(nested, item);
-            if (!nested.FError.isEmpty())
-                FError = QString::fromUtf8(key) + QLatin1Char('.') + nested.FError;
-            items.append(item);
-        }
-    }
-
-private:
-    const TJsonValue *Member(const char *key) const
-    {
-        const auto it = FJson.find(key);
-        return it == FJson.end() ? nullptr : &*it;
-    }
-
-    template <typename TValue, typename TConvertFn>
-    TValue Convert(const char *key, TConvertFn convert, TValue fallback)
-    {
-        try {
-            return static_cast<TValue>(convert());
-        } catch (const EConvertError &) {
-            Fail(key, QStringLiteral("number out of range"));
-            return fallback;
-        }
-    }
-
-    void Fail(const char *key, const QString &what)
-    {
-        if (FError.isEmpty())
-            FError = QString::fromUtf8(key) + QStringLiteral(": ") + what;
-    }
-
-    TJsonValue &FJson;
-    bool FWriting;
-    QString FError;
-};
 
 void MapTotals(TStateMapper &m, TCheckTotals &totals)
 {
@@ -191,25 +28,148 @@ void MapStorage(TStateMapper &m, TStorageState &storage)
     m.Field("free", storage.Free);
 }
 
+void MapIdentity(TStateMapper &o, TRegisterIdentity &id)
+{
+    o.Field("model", id.Model);
+    o.Field("kktNum", id.KktNum);
+    o.Field("mac", id.Mac);
+    o.Field("programVer", id.ProgramVer);
+    o.Field("programDate", id.ProgramDate);
+    o.Field("protocolVer", id.ProtocolVer);
+    o.Field("crc", id.Crc);
+    o.Field("ffdKktVer", id.FfdKktVer);
+    o.Field("ffdTotalVer", id.FfdTotalVer);
+    o.Field("cpl", id.Cpl);
+    o.Field("dpl", id.Dpl);
+    o.Field("maxGoodsSum", id.MaxGoodsSum);
+    o.Field("maxCheckSum", id.MaxCheckSum);
+    o.Field("maxGoodsQty", id.MaxGoodsQty);
+}
+
+void MapShift(TStateMapper &o, TShiftState &shift)
+{
+    o.Field("isOpen", shift.IsOpen);
+    o.Field("num", shift.Num);
+    o.Field("lastOpen", shift.LastOpen);
+    o.Field("cash", shift.Cash);
+    o.Field("bring", shift.Bring);
+    o.Field("withdraw", shift.Withdraw);
+    o.Field("receiptCount", shift.ReceiptCount);
+    for (std::size_t i = 0; i < shift.Check.size(); ++i) {
+        const std::string key = "check" + std::to_string(i);
+        o.Object(key.c_str(), [&](TStateMapper &t) { MapTotals(t, shift.Check[i]); });
+    }
+}
+
+void MapReceipt(TStateMapper &o, TReceiptState &receipt)
+{
+    o.Field("status", receipt.Status);
+    o.Field("num", receipt.Num);
+    o.Field("checkType", receipt.CheckType);
+    o.Field("checkID", receipt.CheckID);
+    o.Field("taxSystem", receipt.TaxSystem);
+    o.Field("printDoc", receipt.PrintDoc);
+    o.Field("cashierName", receipt.CashierName);
+    o.Field("cashierInn", receipt.CashierInn);
+    o.Field("pendingDocNum", receipt.PendingDocNum);
+    o.Objects("positions", receipt.Positions, [](TStateMapper &p, TReceiptPosition &position) {
+        p.Field("name", position.Name);
+        p.Field("qty", position.Qty);
+        p.Field("price", position.Price);
+        p.Field("sum", position.Sum);
+        p.Field("taxCode", position.TaxCode);
+        p.Field("taxSum", position.TaxSum);
+        p.Field("paymentFormCode", position.PaymentFormCode);
+        p.Field("productTypeCode", position.ProductTypeCode);
+        p.Field("markingCode", position.MarkingCode);
+        p.Field("plannedStatus", position.PlannedStatus);
+    });
+}
+
+void MapJournalRecord(TStateMapper &r, TReceiptRecord &record)
+{
+    r.Field("checkID", record.CheckID);
+    r.Field("statusCode", record.StatusCode);
+    r.Field("shiftNum", record.ShiftNum);
+    r.Field("checkNum", record.CheckNum);
+    r.Field("fiscalDocNum", record.FiscalDocNum);
+    r.Field("fiscalSign", record.FiscalSign);
+    r.Field("dateTime", record.DateTime);
+    r.Field("checkUrl", record.CheckUrl);
+    r.Field("checkSum", record.CheckSum);
+    r.Field("changeSum", record.ChangeSum);
+}
+
+void MapFiscalDrive(TStateMapper &o, TFiscalDriveState &fn)
+{
+    o.Field("state", fn.State);
+    o.Field("fnNum", fn.FnNum);
+    o.Field("fnVer", fn.FnVer);
+    o.Field("ffdVer", fn.FfdVer);
+    o.Field("expiryDate", fn.ExpiryDate);
+    o.Field("flags", fn.Flags);
+    o.Field("lastDocNum", fn.LastDocNum);
+    o.Field("lastDocDateTime", fn.LastDocDateTime);
+    o.Object("unsignedDocs", [&](TStateMapper &q) { MapQueue(q, fn.UnsignedDocs); });
+    o.Field("registrationCount", fn.RegistrationCount);
+    o.Field("registrations", fn.Registrations);
+    QList<TFnDocument> archive = fn.Archive.values();
+    o.Objects("archive", archive, [](TStateMapper &d, TFnDocument &doc) {
+        d.Field("num", doc.Num);
+        d.Field("type", doc.Type);
+        d.Field("dateTime", doc.DateTime);
+        d.Field("fiscalSign", doc.FiscalSign);
+        d.Field("text", doc.Text);
+    });
+    if (!o.Writing()) {
+        fn.Archive.clear();
+        for (const TFnDocument &doc : archive)
+            fn.Archive.insert(doc.Num, doc);
+    }
+    o.Objects("notifications", fn.Notifications, [](TStateMapper &n, TMarkingNotification &notification) {
+        n.Field("num", notification.Num);
+        n.Field("dateTime", notification.DateTime);
+        n.Field("code", notification.Code);
+        n.Field("plannedStatus", notification.PlannedStatus);
+        n.Field("qty", notification.Qty);
+    });
+    o.Field("lastNotificationNum", fn.LastNotificationNum);
+    o.Field("validationTable", fn.ValidationTable);
+}
+
+void MapMarking(TStateMapper &o, TMarkingCheck &check)
+{
+    o.Field("active", check.Active);
+    o.Field("code", check.Code);
+    o.Field("plannedStatus", check.PlannedStatus);
+    o.Field("qty", check.Qty);
+    o.Field("measureUnit", check.MeasureUnit);
+    o.Field("processingMode", check.ProcessingMode);
+    o.Field("mcType", check.McType);
+    o.Field("goodsId", check.GoodsId);
+    o.Field("fnCheckResult", check.FnCheckResult);
+    o.Field("fnValid", check.FnValid);
+    o.Field("offline", check.Offline);
+    o.Field("pollsLeft", check.PollsLeft);
+}
+
+void MapFiles(TStateMapper &m, TRegisterFileSystem &files)
+{
+    QList<TRegisterFile> list = files.Files().values();
+    m.Objects("files", list, [](TStateMapper &f, TRegisterFile &file) {
+        f.Field("path", file.Path);
+        f.Field("data", file.Data);
+    });
+    if (m.Writing())
+        return;
+    files.Clear();
+    for (const TRegisterFile &file : list)
+        files.Write(file.Path, file.Data);
+}
+
 void MapState(TStateMapper &m, TRegisterState &s)
 {
-    m.Object("identity", [&](TStateMapper &o) {
-        TRegisterIdentity &id = s.Identity;
-        o.Field("model", id.Model);
-        o.Field("kktNum", id.KktNum);
-        o.Field("mac", id.Mac);
-        o.Field("programVer", id.ProgramVer);
-        o.Field("programDate", id.ProgramDate);
-        o.Field("protocolVer", id.ProtocolVer);
-        o.Field("crc", id.Crc);
-        o.Field("ffdKktVer", id.FfdKktVer);
-        o.Field("ffdTotalVer", id.FfdTotalVer);
-        o.Field("cpl", id.Cpl);
-        o.Field("dpl", id.Dpl);
-        o.Field("maxGoodsSum", id.MaxGoodsSum);
-        o.Field("maxCheckSum", id.MaxCheckSum);
-        o.Field("maxGoodsQty", id.MaxGoodsQty);
-    });
+    m.Object("identity", [&](TStateMapper &o) { MapIdentity(o, s.Identity); });
     m.Object("wifi", [&](TStateMapper &o) {
         o.Field("status", s.WiFi.Status);
         o.Field("build", s.WiFi.Build);
@@ -221,44 +181,28 @@ void MapState(TStateMapper &m, TRegisterState &s)
         o.Field("login", user.Login);
         o.Field("password", user.Password);
     });
+    m.Object("config", [&](TStateMapper &o) {
+        o.Field("head", s.Config.Head);
+        o.Field("tile", s.Config.Tile);
+        o.Field("paperWidth", s.Config.PaperWidth);
+        o.Field("cashMode", s.Config.CashMode);
+    });
     m.Field("clockOffsetSecs", s.ClockOffsetSecs);
     m.Field("paperPresence", s.PaperPresence);
     m.Field("lidIsClosed", s.LidIsClosed);
-    m.Object("shift", [&](TStateMapper &o) {
-        o.Field("isOpen", s.Shift.IsOpen);
-        o.Field("num", s.Shift.Num);
-        o.Field("lastOpen", s.Shift.LastOpen);
-        o.Field("cash", s.Shift.Cash);
-        o.Field("bring", s.Shift.Bring);
-        o.Field("withdraw", s.Shift.Withdraw);
-        for (std::size_t i = 0; i < s.Shift.Check.size(); ++i) {
-            const std::string key = "check" + std::to_string(i);
-            o.Object(key.c_str(), [&](TStateMapper &t) { MapTotals(t, s.Shift.Check[i]); });
-        }
-    });
-    m.Object("receipt", [&](TStateMapper &o) {
-        o.Field("status", s.Receipt.Status);
-        o.Field("num", s.Receipt.Num);
-        o.Field("goodsQty", s.Receipt.GoodsQty);
-        o.Field("sum", s.Receipt.Sum);
-        o.Field("checkType", s.Receipt.CheckType);
-    });
-    m.Object("fiscalDrive", [&](TStateMapper &o) {
-        TFiscalDriveState &fn = s.FiscalDrive;
-        o.Field("state", fn.State);
-        o.Field("fnNum", fn.FnNum);
-        o.Field("fnVer", fn.FnVer);
-        o.Field("ffdVer", fn.FfdVer);
-        o.Field("expiryDate", fn.ExpiryDate);
-        o.Field("flags", fn.Flags);
-        o.Field("lastDocNum", fn.LastDocNum);
-        o.Field("lastDocDateTime", fn.LastDocDateTime);
-        o.Object("unsignedDocs", [&](TStateMapper &q) { MapQueue(q, fn.UnsignedDocs); });
-        o.Object("unsignedNotifications", [&](TStateMapper &q) { MapQueue(q, fn.UnsignedNotifications); });
-        o.Field("registrationCount", fn.RegistrationCount);
-    });
+    m.Object("shift", [&](TStateMapper &o) { MapShift(o, s.Shift); });
+    m.Object("receipt", [&](TStateMapper &o) { MapReceipt(o, s.Receipt); });
+    m.Objects("journal", s.Journal, MapJournalRecord);
+    m.Object("fiscalDrive", [&](TStateMapper &o) { MapFiscalDrive(o, s.FiscalDrive); });
+    m.Object("marking", [&](TStateMapper &o) { MapMarking(o, s.Marking); });
     m.Object("flashBase", [&](TStateMapper &o) { MapStorage(o, s.FlashBase); });
     m.Object("extBase", [&](TStateMapper &o) { MapStorage(o, s.ExtBase); });
+    m.Object("fileSystem", [&](TStateMapper &o) { MapFiles(o, s.Files); });
+    m.Objects("deviceLog", s.DeviceLog, [](TStateMapper &o, TDeviceEvent &event) {
+        o.Field("kind", event.Kind);
+        o.Field("text", event.Text);
+        o.Field("dateTime", event.DateTime);
+    });
 }
 
 } // namespace
@@ -287,6 +231,12 @@ std::optional<TRegisterState> TRegisterStateJson::FromJson(const TJsonValue &jso
         if (error)
             *error = mapper.Error();
         return std::nullopt;
+    }
+    // A state without its file system (an older or hand-written file) gets
+    // the files of a new register, made from its own users and passwords.
+    if (!json.contains("fileSystem")) {
+        state.Files.Clear();
+        TRegisterFiles::WriteDefaults(state);
     }
     return state;
 }

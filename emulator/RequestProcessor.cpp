@@ -22,14 +22,16 @@ QString TextMember(const TJsonValue &request, QStringView key)
 
 } // namespace
 
-TRequestProcessor::TRequestProcessor(TRegisterStore &store, TEmulatorFaults &faults, const TCommandDispatcher &dispatcher)
+TRequestProcessor::TRequestProcessor(TRegisterStore &store, TEmulatorFaults &faults, const TEmulatorSettings &settings,
+                                     const TCommandDispatcher &dispatcher)
     : FStore(store)
     , FFaults(faults)
+    , FSettings(settings)
     , FDispatcher(dispatcher)
 {
 }
 
-TJsonValue TRequestProcessor::Process(const QByteArray &body, TEmulatorSession &session)
+TProcessedRequest TRequestProcessor::Process(const QByteArray &body, TEmulatorSession &session)
 {
     const std::optional<TJsonValue> parsed = TJson::Parse(body);
     const TJsonValue request = parsed ? *parsed : TJsonValue();
@@ -37,35 +39,35 @@ TJsonValue TRequestProcessor::Process(const QByteArray &body, TEmulatorSession &
     FFaults.RecordRequest(request, command);
 
     if (!request.is_object())
-        return TRefusals::BadRequest().Answer();
+        return {TRefusals::BadRequest().Answer()};
     if (command.isEmpty())
-        return TRefusals::NoCommand().Answer();
+        return {TRefusals::NoCommand().Answer()};
 
     if (command == OpenSessionCommand) {
         if (const auto refusal = FFaults.RefusalFor(command))
-            return refusal->Answer();
-        return OpenSession(request, session);
+            return {refusal->Answer()};
+        return {OpenSession(request, session)};
     }
 
     if (!session.IsOpen())
-        return TRefusals::SessionNotOpen().Answer();
+        return {TRefusals::SessionNotOpen().Answer()};
     if (!session.Accepts(TextMember(request, u"authHash")))
-        return TRefusals::AuthFailed().Answer();
+        return {TRefusals::AuthFailed().Answer()};
 
-    TJsonValue answer;
+    TProcessedRequest processed;
     if (const auto refusal = FFaults.RefusalFor(command))
-        answer = refusal->Answer();
+        processed.Answer = refusal->Answer();
     else if (command == CloseSessionCommand)
-        answer = Success();
+        processed.Answer = Success();
     else
-        answer = RunCommand(command, request);
+        processed = RunCommand(command, request);
 
     const TJsonValue *closeSession = TJson::Find(request, u"closeSession");
-    if (command == CloseSessionCommand && answer["result"] == 0)
+    if (command == CloseSessionCommand && processed.Answer["result"] == 0)
         session.Close();
     else if (closeSession && TJson::AsFlag(*closeSession))
         session.Close();
-    return answer;
+    return processed;
 }
 
 TJsonValue TRequestProcessor::OpenSession(const TJsonValue &request, TEmulatorSession &session)
@@ -99,17 +101,18 @@ TJsonValue TRequestProcessor::OpenSession(const TJsonValue &request, TEmulatorSe
     return answer;
 }
 
-TJsonValue TRequestProcessor::RunCommand(const QString &command, const TJsonValue &request)
+TProcessedRequest TRequestProcessor::RunCommand(const QString &command, const TJsonValue &request)
 {
     const TCommandHandler *handler = FDispatcher.Find(command);
     if (!handler)
-        return TRefusals::UnknownCommand(command).Answer();
-    TJsonValue answer;
+        return {TRefusals::UnknownCommand(command).Answer()};
+    TProcessedRequest processed;
     FStore.Update([&](TRegisterState &state) {
-        TCommandContext context(request, state);
+        TCommandContext context(request, state, FSettings);
         (*handler)(context);
-        answer = std::move(context.Answer);
+        processed.Answer = std::move(context.Answer);
+        processed.Restart = context.RestartRequested;
         return context.StateChanged;
     });
-    return answer;
+    return processed;
 }

@@ -7,7 +7,15 @@
 
 class TCommandDispatcher;
 class TEmulatorFaults;
+class TEmulatorSettings;
 class TRegisterStore;
+
+struct TProcessedRequest
+{
+    TJsonValue Answer;
+    // The register restarts once the answer is out.
+    bool Restart = false;
+};
 
 // Turns one request body into one answer object: parsing, the session and
 // its authentication hash, refusals switched on by tests, the command itself
@@ -15,15 +23,17 @@ class TRegisterStore;
 class TRequestProcessor
 {
 public:
-    TRequestProcessor(TRegisterStore &store, TEmulatorFaults &faults, const TCommandDispatcher &dispatcher);
+    TRequestProcessor(TRegisterStore &store, TEmulatorFaults &faults, const TEmulatorSettings &settings,
+                      const TCommandDispatcher &dispatcher);
 
-    TJsonValue Process(const QByteArray &body, TEmulatorSession &session);
+    TProcessedRequest Process(const QByteArray &body, TEmulatorSession &session);
 
 private:
     TJsonValue OpenSession(const TJsonValue &request, TEmulatorSession &session);
-    TJsonValue RunCommand(const QString &command, const TJsonValue &request);
+    TProcessedRequest RunCommand(const QString &command, const TJsonValue &request);
 
     TRegisterStore &FStore;
     TEmulatorFaults &FFaults;
+    const TEmulatorSettings &FSettings;
     const TCommandDispatcher &FDispatcher;
 };

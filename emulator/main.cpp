@@ -42,7 +42,31 @@ int main(int argc, char **argv)
     const QCommandLineOption stateOption(QStringLiteral("state"),
                                          QStringLiteral("JSON file keeping the register's state between runs."),
                                          QStringLiteral("FILE"));
-    parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption});
+    const QCommandLineOption restartOption(
+        QStringLiteral("restart-seconds"),
+        QStringLiteral("Seconds the register accepts no connections after a restart (default 5)."), QStringLiteral("N"),
+        QString::number(defaults.RestartMs / 1000));
+    const QCommandLineOption legacyOption(
+        QStringLiteral("legacy-firmware"),
+        QStringLiteral("Run the old firmware 3.9.204 of 2024-11-20: drive states numbered 1, 3, 7, 15."));
+    const QCommandLineOption reachableOption(
+        QStringLiteral("reachable"),
+        QStringLiteral("A server \"CheckConnect\" reaches, HOST:PORT; repeatable. Default: the servers of the default "
+                       "configuration (%1).")
+            .arg(TEmulatorOptions::DefaultReachable().join(QStringLiteral(", "))),
+        QStringLiteral("HOST:PORT"));
+    const QCommandLineOption pollsOption(
+        QStringLiteral("online-check-polls"),
+        QStringLiteral("Polls of the online marking check answered \"not completed\" first (default 2)."),
+        QStringLiteral("N"), QString::number(defaults.OnlineCheckPolls));
+    const QCommandLineOption print639Option(
+        QStringLiteral("print-fail-639"),
+        QStringLiteral("\"RepeatPrint\" fails with 639: the receipt cannot be printed again."));
+    const QCommandLineOption unprintedOption(
+        QStringLiteral("unprinted-receipts"),
+        QStringLiteral("Receipts closed with printing stay \"closed but not printed\" (printer fault)."));
+    parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption,
+                       restartOption, legacyOption, reachableOption, pollsOption, print639Option, unprintedOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return BadArguments(parser.errorText());
@@ -65,6 +89,28 @@ int main(int argc, char **argv)
     options.ConnectionPassword = parser.value(connectionPasswordOption);
     options.AdminPassword = parser.value(adminPasswordOption);
     options.StateFile = parser.value(stateOption);
+    bool restartValid = false;
+    const int restartSeconds = parser.value(restartOption).toInt(&restartValid);
+    if (!restartValid || restartSeconds < 0 || restartSeconds > 3600)
+        return BadArguments(QStringLiteral("bad restart time \"%1\"").arg(parser.value(restartOption)));
+    options.RestartMs = restartSeconds * 1000;
+    bool pollsValid = false;
+    options.OnlineCheckPolls = parser.value(pollsOption).toInt(&pollsValid);
+    if (!pollsValid || options.OnlineCheckPolls < 0)
+        return BadArguments(QStringLiteral("bad number of polls \"%1\"").arg(parser.value(pollsOption)));
+    if (parser.isSet(reachableOption)) {
+        options.Reachable = parser.values(reachableOption);
+        for (const QString &hostPort : options.Reachable) {
+            const qsizetype colon = hostPort.lastIndexOf(QLatin1Char(':'));
+            bool portNumber = false;
+            const int serverPort = colon > 0 ? hostPort.mid(colon + 1).toInt(&portNumber) : 0;
+            if (!portNumber || serverPort < 1 || serverPort > 65535)
+                return BadArguments(QStringLiteral("bad server \"%1\", expected HOST:PORT").arg(hostPort));
+        }
+    }
+    options.LegacyFirmware = parser.isSet(legacyOption);
+    options.RepeatPrintFails = parser.isSet(print639Option);
+    options.ReceiptsLeftUnprinted = parser.isSet(unprintedOption);
 
     TEmulatorHost host(options);
     QString error;
@@ -75,7 +121,7 @@ int main(int argc, char **argv)
     // Passwords given on the command line win over those of a state file.
     host.WithState([&](TRegisterState &state) {
         if (parser.isSet(connectionPasswordOption))
-            state.ConnectionPassword = options.ConnectionPassword;
+            state.SetConnectionPassword(options.ConnectionPassword);
         if (parser.isSet(adminPasswordOption))
             state.SetUserPassword(QStringLiteral("admin"), options.AdminPassword);
     });

@@ -116,7 +116,11 @@ TEST_F(TInfoCommandsTest, StateChangesShowInTheAnswers)
 {
     Host.WithState([](TRegisterState &state) {
         state.PaperPresence = false;
-        state.Receipt = {1, 18, 3, 45050, 2};
+        state.Receipt.Status = rsOpen;
+        state.Receipt.Num = 18;
+        state.Receipt.CheckType = 2;
+        for (qint64 sum : {15000, 25000, 5050})
+            state.Receipt.Positions.append({QStringLiteral("Товар"), 10000, sum, sum, 6, 0, 4, 1, {}, 0});
         state.Shift.IsOpen = true;
         state.Shift.LastOpen = TDateTime::FromQDateTime(QDateTime::currentDateTime().addSecs(-25 * 3600));
     });
@@ -223,7 +227,7 @@ TEST(TRegisterStateJsonTest, DefaultStateSurvivesTheRoundTrip)
     state.ClockOffsetSecs = -3600;
     state.Identity.Cpl = {32, 42};
     state.Shift.Check[7] = {1, 2, 3, 4, 5, 6};
-    state.FiscalDrive.UnsignedNotifications = {2, 9, *TDateTime::EncodeDate(2025, 12, 1)};
+    state.FiscalDrive.Notifications = {{9, *TDateTime::EncodeDate(2025, 12, 1), "0104600000000000215abc", 1, 10000}};
     const TJsonValue json = TRegisterStateJson::ToJson(state);
     const std::optional<TRegisterState> back = TRegisterStateJson::FromJson(json);
     ASSERT_TRUE(back);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// How the register behaves where a real one depends on the world around it.
+// Set from the command line or by tests; safe to use from any thread.
+class TEmulatorSettings
+{
+public:
+    static constexpr int DefaultRestartMs = 5000;
+    static constexpr int DefaultOnlineCheckPolls = 2;
+
+    // How long the register accepts no connections after "ResetKkt" (and
+    // after the debug reset of the fiscal drive, which restarts it).
+    void SetRestartMs(int ms);
+    int RestartMs() const;
+
+    // The servers "CheckConnect" reaches, as "host:port" (the host compared
+    // without regard to case); every other one is unreachable.
+    void SetReachable(const QStringList &hostPorts);
+    bool IsReachable(const QString &host, int port) const;
+
+    // Polls of "GetMarkingCodeCheckResult" answered "not completed" before
+    // the online check has its result.
+    void SetOnlineCheckPolls(int polls);
+    int OnlineCheckPolls() const;
+
+    // "RepeatPrint" fails with 639: the receipt cannot be printed again.
+    void SetRepeatPrintFails(bool fails);
+    bool RepeatPrintFails() const;
+
+    // Receipts closed with printing stay "closed but not printed" (a
+    // printer fault), as they do when the paper is out.
+    void SetReceiptsLeftUnprinted(bool unprinted);
+    bool ReceiptsLeftUnprinted() const;
+
+private:
+    mutable QMutex FMutex;
+    int FRestartMs = DefaultRestartMs;
+    QSet<QString> FReachable;
+    int FOnlineCheckPolls = DefaultOnlineCheckPolls;
+    bool FRepeatPrintFails = false;
+    bool FReceiptsLeftUnprinted = false;
+};
