@@ -4,6 +4,8 @@
 #include "protocol/QZFRZorv740Protocol.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,23 @@ protected:
         return ::testing::AssertionSuccess();
     }
     ::testing::AssertionResult Session() { return Session(Client); }
+
+    // Waits for the register to accept connections again (after a restart)
+    // and opens a new session on the fixture's client.
+    ::testing::AssertionResult Reconnect(const QString &login = QStringLiteral("admin"),
+                                         const QString &password = QStringLiteral("30"),
+                                         const QString &connectionPassword = QStringLiteral("Talvoni"))
+    {
+        Client.Disconnect();
+        QElapsedTimer waited;
+        waited.start();
+        while (!Client.Connect(Register.Address(), Register.Port(), 100, 3000, 0)) {
+            if (waited.hasExpired(10000))
+                return Failed(Client);
+            QThread::msleep(20);
+        }
+        return Ok(Client.OpenSession(login, password, connectionPassword), Client);
+    }
 
     // The result of a client command with the register's code and text.
     static ::testing::AssertionResult Ok(bool result, const TQZFRZorv740Protocol &client)
