@@ -78,6 +78,10 @@ TEST(TEmulatorProgramTest, BadArgumentsExitWithCodeTwo)
         {QStringLiteral("--bind"), QStringLiteral("nowhere")},
         {QStringLiteral("--frobnicate")},
         {QStringLiteral("extra")},
+        {QStringLiteral("--restart-seconds"), QStringLiteral("soon")},
+        {QStringLiteral("--reachable"), QStringLiteral("ofd.example.ru")},
+        {QStringLiteral("--reachable"), QStringLiteral("ofd.example.ru:0")},
+        {QStringLiteral("--online-check-polls"), QStringLiteral("-1")},
     };
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
@@ -97,8 +101,22 @@ TEST(TEmulatorProgramTest, HelpListsTheOptions)
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
-    for (const char *option : {"--bind", "--port", "--connection-password", "--admin-password", "--state"})
+    for (const char *option : {"--bind", "--port", "--connection-password", "--admin-password", "--state",
+                               "--restart-seconds", "--legacy-firmware", "--reachable", "--online-check-polls",
+                               "--print-fail-639", "--unprinted-receipts"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
+}
+
+TEST(TEmulatorProgramTest, BehaviourSwitchesReachTheRegister)
+{
+    TRunningProgram program({QStringLiteral("--legacy-firmware"), QStringLiteral("--reachable"),
+                             QStringLiteral("kkt-test.local:8080")});
+    TRawFrameClient client;
+    ASSERT_TRUE(client.Connect(program.Port));
+    ASSERT_EQ(client.OpenSession()["result"], 0);
+    EXPECT_EQ(client.Command(QStringLiteral("GetStatus"))["fnInfo"]["status"], 3); // fiscal mode, old numbering
+    EXPECT_EQ(client.Command(QStringLiteral("CheckConnect"), {{"url", "kkt-test.local"}, {"port", 8080}})["result"], 0);
+    EXPECT_NE(client.Command(QStringLiteral("CheckConnect"), {{"url", "ofd.zorv-test.ru"}, {"port", 7777}})["result"], 0);
 }
 
 } // namespace
