@@ -41,7 +41,6 @@ void TMainForm::BuildKktMenu()
 {
     FKktMenu->clear();
     const QStringList names = TKktList::ReadNames(FSettings);
-    FKktMenu->setMinimumWidth(FSelectKktButton->width());
     FKktMenu->setMaximumWidth(KktMenuMaxWidth);
     for (int i = 1; i <= names.size(); ++i) {
         const QString caption = TCommonGuiHelper::CutTextByWidth(names[i - 1], KktMenuMaxWidth - 60, FKktMenu->font(), true);

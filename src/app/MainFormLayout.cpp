@@ -121,6 +121,7 @@ void TMainForm::BuildWindow()
     FKktMenuGroup->setExclusive(true);
     FSelectKktButton->setMenu(FKktMenu);
     connect(FKktMenu, &QMenu::aboutToShow, this, [this] {
+        FKktMenu->setMinimumWidth(FSelectKktButton->width());
         for (QAction *action : FKktMenu->actions())
             action->setChecked(action->data().toInt() == FKktSelectedIndex);
     });

@@ -19,7 +19,8 @@ QString Money(QString text)
 }
 
 // The three views against the stand-in register's default state, with its
-// clock set so that the date line is known to the minute.
+// firmware pinned and its clock set so that the date line is known to the
+// minute.
 class InfoViewsTest : public TMainFormTest
 {
 protected:
@@ -27,6 +28,8 @@ protected:
     {
         TMainFormTest::SetUp();
         Host.WithState([](TRegisterState &state) {
+            state.Identity.ProgramVer = u"4.2.118"_s;
+            state.Identity.ProgramDate = TDateTime::FromDate(QDate(2025, 10, 14));
             state.SetNow(QDateTime(QDate(2025, 12, 1), QTime(10, 20, 0)));
         });
         NewForm();
