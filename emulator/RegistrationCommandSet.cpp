@@ -64,7 +64,7 @@ bool CheckRegistrationData(TCommandContext &context)
         return false;
     }
     for (const TJsonValue &code : *taxSystem)
-        if (!code.is_number_integer() || code.get<int>() < 0 || code.get<int>() > 5) {
+        if (!code.is_number_integer() || code.get<qint64>() < 0 || code.get<qint64>() > 5) {
             context.Refuse(TRefusals::BadParameter(QStringLiteral("taxSystem")));
             return false;
         }

@@ -109,7 +109,14 @@ TProcessedRequest TRequestProcessor::RunCommand(const QString &command, const TJ
     TProcessedRequest processed;
     FStore.Update([&](TRegisterState &state) {
         TCommandContext context(request, state, FSettings);
-        (*handler)(context);
+        try {
+            (*handler)(context);
+        } catch (const std::exception &) {
+            // A value no handler expected (a number out of every range, a
+            // member of the wrong kind deep inside): refused, not fatal.
+            processed.Answer = TRefusals::BadRequest().Answer();
+            return false;
+        }
         processed.Answer = std::move(context.Answer);
         processed.Restart = context.RestartRequested;
         return context.StateChanged;

@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <limits>
+
 namespace {
 
 QByteArray Header(quint32 size)
@@ -199,6 +201,62 @@ TEST(TEmulatorHostTest, StopsAndStartsAgainAndReportsBindFailures)
     TRawFrameClient client;
     ASSERT_TRUE(client.Connect(host.Port()));
     EXPECT_EQ(client.OpenSession()["result"], 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every command with every parameter of a kind it does not expect: each
+// answer is a refusal or a success with a "result", and the register stays
+// up. (The restarting commands are left out.)
+TEST_F(TRobustnessTest, EveryCommandSurvivesParametersOfTheWrongKind)
+{
+    const char *const commands[] = {
+        "GetCommonInfo", "GetStatus", "GetCounters", "GetDateTime", "SetDateTime", "GetRegistrationInfo",
+        "RegisterKKT", "CloseFN", "OpenShift", "CloseShift", "BringMoney", "WithdrawMoney",
+        "ReportStatusOfSettlements", "PrintReport", "PrintDocFromFN", "GetFnDocument", "ReportFnRegistration",
+        "OpenCheck", "AddGoods", "CloseCheck", "GetCheckStatus", "RepeatPrint", "ResetCheck", "CheckMarkingCode",
+        "GetMarkingCodeCheckResult", "AcceptMarkingCode", "RejectMarkingCode", "AbortMarkingCodeChecking",
+        "ClearMarkingCodeValidationTable", "FnOfflineConfirm", "ListFolder", "ReadFile", "WriteFile", "RemoveFile",
+        "WiFiProg", "CheckConnect", "TSPIOTSetChallenge", "TSPIOTCheckChallenge", "TSPIOTSetDKMsg", "TSPIOTGetDKMsg",
+        "Print", "OpenBox", "Beep", "PrintEgaisSlip"};
+    const char *const keys[] = {
+        "dateTime", "number", "reason", "owner", "kkt", "ofd", "taxSystem", "cashierInfo", "printDoc", "filename",
+        "cash", "reportCode", "fiscalDocNum", "checkID", "checkType", "correctionInfo", "productName", "qty", "price",
+        "taxCode", "paymentFormCode", "productTypeCode", "sum", "mcInfo", "payment", "roundingSum", "checkCount",
+        "fullReset", "mc", "plannedStatus", "isForming", "isAccept", "Path", "Data", "path", "url", "port", "text",
+        "string", "playingTime", "repeatCount", "dk_ctrl"};
+    const TJsonValue values[] = {nullptr,
+                                 "text",
+                                 -1,
+                                 std::numeric_limits<qint64>::max(),
+                                 std::numeric_limits<quint64>::max(),
+                                 1e300,
+                                 TJsonValue::array({4294967297LL, "a", TJsonValue::object()}),
+                                 {{"a", {{"b", TJsonValue::array()}}}, {"offline", "yes"}}};
+    TRawFrameClient &client = SessionClient();
+    for (bool busy : {false, true}) {
+        if (busy)
+            Host.WithState([](TRegisterState &state) {
+                state.Shift.IsOpen = true;
+                state.Shift.LastOpen = state.NowDateTime();
+                state.Receipt.Status = rsOpen;
+                state.Marking.Active = true;
+            });
+        for (const TJsonValue &value : values) {
+            TJsonValue members = TJsonValue::object();
+            for (const char *key : keys)
+                members[key] = value;
+            for (const char *command : commands) {
+                SCOPED_TRACE(std::string(command) + " " + value.dump());
+                const TJsonValue answer = client.Command(QString::fromLatin1(command), members);
+                ASSERT_TRUE(answer.is_object());
+                EXPECT_TRUE(answer["result"].is_number_integer());
+            }
+        }
+    }
+    EXPECT_EQ(SessionClient().Command(QStringLiteral("GetStatus"))["result"], 0);
 }
 
 } // namespace
