@@ -4,6 +4,8 @@
 #include "emulator/Refusals.h"
 #include "fiscal/PrintMarkup.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 TCurrency Money(double value)
@@ -319,6 +321,51 @@ TEST_F(TSalesFlowTest, DocumentsAndReportsOfTheFiscalDrive)
     Register.WithState([](TRegisterState &state) { state.PaperPresence = false; });
     EXPECT_FALSE(Client.GetDocFromFN(0, true, QString(), false));
     EXPECT_EQ(Client.ErrorCode(), rcNoPaper);
+}
+
+} // namespace
+
+namespace {
+
+// The register as the program left it: an open shift and an open receipt
+// come back with the next start.
+TEST(TSalesStateFileTest, AnOpenShiftAndReceiptSurviveARestartOfTheProgram)
+{
+    QTemporaryDir dir;
+    const QString stateFile = dir.filePath(QStringLiteral("register.json"));
+    QString checkID;
+    {
+        TEmulatorHost host(TEmulatorOptions{.StateFile = stateFile});
+        ASSERT_TRUE(host.Start());
+        TQZFRZorv740Protocol client;
+        ASSERT_TRUE(client.Connect(host.Address(), host.Port(), 1000, 3000, 0));
+        ASSERT_TRUE(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni")));
+        int shiftNum = 0;
+        int checkNum = 0;
+        ASSERT_TRUE(client.OpenShift({}, shiftNum, false, QString(), false));
+        TOpenCheckInfo info;
+        info.TaxSystem = 0;
+        ASSERT_TRUE(client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
+        TSaleInfo sale;
+        ASSERT_TRUE(client.AddGoods(Goods(QStringLiteral("Сыр"), 0.5, 900, 1), sale, false));
+    }
+    TEmulatorHost host(TEmulatorOptions{.StateFile = stateFile});
+    ASSERT_TRUE(host.Start());
+    TQZFRZorv740Protocol client;
+    ASSERT_TRUE(client.Connect(host.Address(), host.Port(), 1000, 3000, 0));
+    ASSERT_TRUE(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni")));
+    ASSERT_TRUE(client.GetStatusInfo(false));
+    EXPECT_TRUE(client.StatusInfo().ShiftInfo.IsOpen);
+    EXPECT_EQ(client.StatusInfo().CheckInfo.Status, 1);
+    EXPECT_EQ(client.StatusInfo().CheckInfo.Sum, Money(450));
+    TCloseCheckInfo pay;
+    int shiftNum = 0;
+    int checkNum = 0;
+    TCurrency change;
+    ASSERT_TRUE(client.CloseCheck(pay, shiftNum, checkNum, change, QString(), false));
+    ASSERT_TRUE(client.GetCheckStatus(checkID, 5, false));
+    EXPECT_EQ(client.ClosedCheckInfo().StatusCode, 3);
+    EXPECT_EQ(client.ClosedCheckInfo().CheckSum, Money(450));
 }
 
 } // namespace
