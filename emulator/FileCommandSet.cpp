@@ -56,7 +56,7 @@ void ReadFile(TCommandContext &context)
 }
 
 // The system file takes effect at once: the register reports the number and
-// MAC it carries from now on.
+// MAC it carries from now on, the MAC in capitals as it always writes it.
 bool AcceptSysCfg(TCommandContext &context, const QByteArray &data)
 {
     QString mac;
@@ -65,7 +65,7 @@ bool AcceptSysCfg(TCommandContext &context, const QByteArray &data)
         context.Refuse(TRefusals::SysCfgRejected());
         return false;
     }
-    context.State.Identity.Mac = mac;
+    context.State.Identity.Mac = mac.toUpper();
     context.State.Identity.KktNum = kktNum;
     return true;
 }

@@ -191,6 +191,11 @@ TEST_F(TConfigServiceFlowTest, SystemFileNeedsItsCheckValue)
     EXPECT_EQ(Client.CommonInfo().Mac, mac);
     // The register's own file carries its check value too.
     EXPECT_EQ(ReadRegisterFile(path), TSysCfgCheck::SysCfgText(mac, number));
+
+    // A MAC written in small letters is reported in capitals.
+    ASSERT_OK(WriteRegisterFile(path, TSysCfgCheck::SysCfgText(mac.toLower(), number)));
+    ASSERT_OK(Client.GetCommonInfo(false));
+    EXPECT_EQ(Client.CommonInfo().Mac, mac);
 }
 
 TEST_F(TConfigServiceFlowTest, FirmwareAndWiFiUpdates)
