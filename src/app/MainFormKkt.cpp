@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
