@@ -4,7 +4,10 @@
 #include "app/logic/DialogService.h"
 #include "app/logic/UiWaiter.h"
 #include "app/shell/PageFrame.h"
+#include "settings/SetupValues.h"
 #include "settings/Settings.h"
+#include "settings/dialogs/AboutForm.h"
+#include "settings/dialogs/SetupForm.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -20,6 +23,8 @@ TMainForm::TMainForm(TSettings &settings, TProgramPaths paths, TAppServices serv
     setWindowTitle(u"ККТ Зорвик-740Ф"_s);
     BuildWindow();
     PlaceWindow();
+    FSetupForm = new TSetupForm(FSettings, FPaths.LogDir(), FServices, this);
+    FAboutForm = new TAboutForm(this);
 
     FFactoryMode = FSettings.Read(SettingKeys::FactoryMode);
     ReadCommonSettings();
@@ -31,6 +36,21 @@ TMainForm::TMainForm(TSettings &settings, TProgramPaths paths, TAppServices serv
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::SetupButtonClick()
+{
+    if (!FSetupForm->Execute())
+        return;
+    BuildKktMenu();
+    FKktSelectedIndex = TSetupValues::SelectedIndexAfterSetup(FSettings, FKktSelectedIndex);
+    ReadCommonSettings();
+    SelectKkt(FKktSelectedIndex);
+}
+
+void TMainForm::AboutButtonClick()
+{
+    FAboutForm->Execute();
+}
 
 void TMainForm::PlaceWindow()
 {

@@ -18,9 +18,11 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
+class TAboutForm;
 struct TCommonInfo;
 class TPageFrame;
 class TSettings;
+class TSetupForm;
 struct TShiftInfo;
 class TStatusPanels;
 
@@ -108,6 +110,8 @@ private:
 
     void TreeViewChange();
     void KktMenuItemClick(int number);
+    void SetupButtonClick();
+    void AboutButtonClick();
     void ReadInfoButtonClick();
     void ReadStateButtonClick();
     void ReadShiftStateButtonClick();
@@ -129,6 +133,8 @@ private:
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FPageList = nullptr;
     QToolButton *FSelectKktButton = nullptr;
+    TSetupForm *FSetupForm = nullptr;   // made once, reused for every showing
+    TAboutForm *FAboutForm = nullptr;
     QMenu *FKktMenu = nullptr;
     QActionGroup *FKktMenuGroup = nullptr;
     std::unique_ptr<TStatusPanels> FStatus;

@@ -126,6 +126,16 @@ void TMainForm::BuildWindow()
             action->setChecked(action->data().toInt() == FKktSelectedIndex);
     });
     topRow->addWidget(FSelectKktButton);
+    auto *setupButton = new QPushButton(u"Настройка"_s, central);
+    setupButton->setObjectName(u"SetupButton"_s);
+    setupButton->setMinimumSize(140, 28);
+    connect(setupButton, &QPushButton::clicked, this, &TMainForm::SetupButtonClick);
+    topRow->addWidget(setupButton);
+    auto *aboutButton = new QPushButton(u"О программе"_s, central);
+    aboutButton->setObjectName(u"AboutButton"_s);
+    aboutButton->setMinimumSize(140, 28);
+    connect(aboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
+    topRow->addWidget(aboutButton);
     topRow->addStretch(1);
     layout->addLayout(topRow);
 

@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -234,6 +238,51 @@ TEST_F(MainFormTest, CashierCheckWritesItsReasonIntoTheMemo)
     EXPECT_FALSE(form.CheckCashierSettings(memo));
     EXPECT_EQ(memo->Lines()[0], QString());
     EXPECT_TRUE(memo->Lines()[1].startsWith(u"В настройке программы указан ИНН кассира, но не указано имя"_s));
+}
+
+// The settings dialog and the about box are modal: a timer answers them once
+// they are up.
+void WhenModalShown(const QString &dialogName, std::function<void(QWidget &)> action)
+{
+    QTimer::singleShot(0, [dialogName, action] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->objectName(), dialogName);
+        action(*dialog);
+    });
+}
+
+TEST_F(MainFormTest, SettingsOkRebuildsTheMenuAndReselectsTheRegister)
+{
+    ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Первая"_s), Register(u"Вторая"_s)}));
+    Settings.WriteInteger(u"Common"_s, u"KktSelectedIndex"_s, 2);
+    NewForm();
+    ASSERT_EQ(Form->KktSelectedIndex(), 2);
+
+    Dialogs.Answers = {daOk}; // "Удалить выбранную ККТ?"
+    WhenModalShown(u"SetupForm"_s, [](QWidget &dialog) {
+        dialog.findChild<QTableView *>(u"KktListDBGrid"_s)->selectRow(1);
+        dialog.findChild<QPushButton *>(u"DeleteButton"_s)->click();
+        dialog.findChild<QPushButton *>(u"OkButton"_s)->click();
+    });
+    Find<QPushButton>(u"SetupButton"_s)->click();
+
+    EXPECT_EQ(Find<QMenu>(u"KktMenu"_s)->actions().size(), 1);
+    EXPECT_EQ(Form->KktSelectedIndex(), 1);
+    EXPECT_EQ(Settings.ReadInteger(u"Common"_s, u"KktSelectedIndex"_s, 0), 1);
+    EXPECT_EQ(Panel(0), u"       Первая"_s);
+}
+
+TEST_F(MainFormTest, AboutBoxShowsTheVersionAndCloses)
+{
+    NewForm();
+    QString version;
+    WhenModalShown(u"AboutForm"_s, [&version](QWidget &dialog) {
+        version = dialog.findChild<QLabel *>(u"VersionLabel"_s)->text();
+        dialog.findChild<QPushButton *>(u"OkButton"_s)->click();
+    });
+    Find<QPushButton>(u"AboutButton"_s)->click();
+    EXPECT_FALSE(version.isEmpty());
 }
 
 } // namespace
