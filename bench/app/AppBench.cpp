@@ -49,6 +49,10 @@ public:
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
     }
     TDialogAnswer Ask(const QString &, const QString &, TMessageIcon, TDialogButtons) override { return daCancel; }
+    QString OpenFileName(const TFileDialogSpec &) override { return QString(); }
+    QString SaveFileName(const TFileDialogSpec &) override { return QString(); }
+    void OpenFolder(const QString &) override {}
+    bool ExecDialog(QDialog &) override { return false; }
 };
 
 // Notes the longest time between two ticks of a 10 ms timer.

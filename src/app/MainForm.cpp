@@ -81,7 +81,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::SaveState()
 {
     TSettingsBatch batch(FSettings);
-    FServiceFiles.Write(batch);
+    for (TPageFrame *page : Pages())
+        page->SaveState(batch);
     batch.WriteInteger(SettingKeys::MainFormWidth.Section, SettingKeys::MainFormWidth.Key, width());
     batch.WriteInteger(SettingKeys::MainFormHeight.Section, SettingKeys::MainFormHeight.Key, height());
     batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, x());
@@ -100,6 +101,16 @@ QWidget *TMainForm::NavTree() const
 void TMainForm::SetActivity(const QString &text)
 {
     FStatus->SetActivity(text);
+}
+
+void TMainForm::SetScannerState(const QString &text)
+{
+    FStatus->SetScannerState(text);
+}
+
+void TMainForm::SelectPage(int tag)
+{
+    SelectNavNode(FTreeView, tag);
 }
 
 bool TMainForm::TryBeginOperation()
@@ -132,10 +143,18 @@ void TMainForm::ShowPageByTag(int tag)
 
 TPageFrame *TMainForm::Page(int tag) const
 {
-    for (int i = 0; i < FPageList->count(); ++i)
-        if (auto *page = static_cast<TPageFrame *>(FPageList->widget(i)); page->Tag() == tag)
+    for (TPageFrame *page : Pages())
+        if (page->Tag() == tag)
             return page;
     return nullptr;
+}
+
+QList<TPageFrame *> TMainForm::Pages() const
+{
+    QList<TPageFrame *> pages;
+    for (int i = 0; i < FPageList->count(); ++i)
+        pages.append(static_cast<TPageFrame *>(FPageList->widget(i)));
+    return pages;
 }
 
 TPageFrame *TMainForm::CurrentPage() const

@@ -3,53 +3,28 @@
 #include "app/logic/AppServices.h"
 #include "app/logic/ConnectionParams.h"
 #include "app/logic/ProgramPaths.h"
+#include "app/shell/PageFrame.h"
 #include "app/shell/Shell.h"
-#include "protocol/RegistrationInfo.h"
-#include "settings/ServiceFiles.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
 class QActionGroup;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 class TAboutForm;
-struct TCommonInfo;
-class TPageFrame;
 class TSettings;
 class TSetupForm;
-struct TShiftInfo;
 class TStatusPanels;
 
-// Tags of the pages; each tree node carries the tag of the page it shows.
-enum TPageTag {
-    ptInfo = 0,
-    ptState = 1,
-    ptParams = 2,
-    ptReg = 3,
-    ptShift = 4,
-    ptFnReports = 5,
-    ptParamsHeaders = 6,
-    ptParamsUsers = 7,
-    ptParamsOptions = 8,
-    ptParamsNet = 9,
-    ptParamsProt = 10,
-    ptParamsOfd = 11,
-    ptFnService = 12,
-    ptOther = 13,
-    ptService = 14,
-    ptCloseFn = 15,
-    ptReceipt = 16,
-};
-
-// The main window: navigation tree, one page per function, status bar, the
-// current register and the shell operations every page uses. Construction
-// is the start-up of the window: settings read, the remembered register
+// The main window: navigation tree, the pages, status bar, the current
+// register and the shell operations every page uses. The pages are classes
+// of their own; the window hosts them and tells them when the register or
+// its factory number changes and when the window closes. Construction is
+// the start-up of the window: settings read, the remembered register
 // selected and probed, the first page shown. Closing saves the window state.
 class TMainForm : public QMainWindow, public TShell
 {
@@ -60,10 +35,19 @@ public:
     // TShell
     const TConnectionParams &ConnectionParams() const override { return FConnection; }
     TAppServices &Services() override { return FServices; }
+    TSettings &Settings() override { return FSettings; }
+    const TProgramPaths &Paths() const override { return FPaths; }
+    bool FactoryMode() const override { return FFactoryMode; }
+    QWidget *Window() override { return this; }
     QWidget *NavTree() const override;
+    QString CashierName() const override { return FCashierName; }
+    QString CashierInn() const override { return FCashierInn; }
     void SetActivity(const QString &text) override;
+    void SetScannerState(const QString &text) override;
     void ShowConnState(bool connected) override;
     void ShowKktNum(const QString &kktNum) override;
+    QString KktNum() const override { return FKktNum; }
+    void SelectPage(int tag) override;
     bool CheckCashierSettings(TMemo *memo) override;
     bool TryBeginOperation() override;
     void EndOperation() override;
@@ -87,13 +71,7 @@ public:
     // The cashier, the operation timeouts and the trace switch.
     void ReadCommonSettings();
 
-    void ShowCommonInfo(TMemo *memo, const TCommonInfo &info);
-    void ShowShiftInfo(TMemo *memo, const TShiftInfo &info);
-
     int KktSelectedIndex() const { return FKktSelectedIndex; }
-    bool FactoryMode() const { return FFactoryMode; }
-    const TKKTRegistrationInfo &KKtRegInfo() const { return FKKtRegInfo; }
-    const TServiceFiles &ServiceFiles() const { return FServiceFiles; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -102,9 +80,7 @@ private:
     void BuildWindow();
     void BuildTree();
     void BuildPages();
-    void BuildInfoPages();
-    void BuildParamsPage();
-    TMemo *AddMemoPage(TPageFrame *page, const QString &memoName, QPushButton *button);
+    QList<TPageFrame *> Pages() const;
     void PlaceWindow();
     void SaveState();
 
@@ -112,9 +88,6 @@ private:
     void KktMenuItemClick(int number);
     void SetupButtonClick();
     void AboutButtonClick();
-    void ReadInfoButtonClick();
-    void ReadStateButtonClick();
-    void ReadShiftStateButtonClick();
 
     TSettings &FSettings;
     TProgramPaths FPaths;
@@ -126,8 +99,7 @@ private:
     TConnectionParams FConnection;
     QString FCashierName;
     QString FCashierInn;
-    TKKTRegistrationInfo FKKtRegInfo;
-    TServiceFiles FServiceFiles;
+    QString FKktNum;
     bool FOperationRunning = false;
 
     QTreeWidget *FTreeView = nullptr;
@@ -138,13 +110,4 @@ private:
     QMenu *FKktMenu = nullptr;
     QActionGroup *FKktMenuGroup = nullptr;
     std::unique_ptr<TStatusPanels> FStatus;
-    QLabel *FRegFactNumLabel = nullptr;
-    TMemo *FInfoMemo = nullptr;
-    TMemo *FStateMemo = nullptr;
-    TMemo *FShiftMemo = nullptr;
-    TMemo *FFnReportMemo = nullptr;
-    TMemo *FReceiptMemo = nullptr;
-    QPushButton *FReadInfoButton = nullptr;
-    QPushButton *FReadStateButton = nullptr;
-    QPushButton *FReadShiftStateButton = nullptr;
 };

@@ -12,7 +12,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,13 +106,9 @@ bool TMainForm::ProbeKkt(QString &kktNum)
 
 void TMainForm::ResetPages()
 {
-    for (TMemo *memo : {FFnReportMemo, FInfoMemo, FShiftMemo, FStateMemo})
-        memo->Clear();
-    FServiceFiles = TServiceFiles::Read(FSettings, FPaths.ProgramDir, FFactoryMode);
-    FKKtRegInfo.Clear();
-    FKKtRegInfo.CashierName = FCashierName;
-    FKKtRegInfo.CashierInn = FCashierInn;
-    ShowKktNum(FKKtRegInfo.KktNum);
+    for (TPageFrame *page : Pages())
+        page->ResetPage();
+    ShowKktNum(QString());
 }
 
 void TMainForm::ShowConnState(bool connected)
@@ -124,9 +119,10 @@ void TMainForm::ShowConnState(bool connected)
 
 void TMainForm::ShowKktNum(const QString &kktNum)
 {
-    FKKtRegInfo.KktNum = kktNum;
+    FKktNum = kktNum;
     FStatus->SetKktNum(kktNum);
-    FRegFactNumLabel->setText(u"ЗН ККТ:  "_s + kktNum);
+    for (TPageFrame *page : Pages())
+        page->KktNumChanged(kktNum);
     FServices.Waiter->ProcessPendingEvents();
 }
 

@@ -1,12 +1,15 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
-#include "app/shell/Memo.h"
+#include "app/pages/InfoPages.h"
 #include "app/shell/PageFrame.h"
+#include "config/ui/ConfigPages.h"
+#include "fiscal/ui/FiscalPages.h"
+#include "receipts/ui/ReceiptPages.h"
+#include "service/ui/ServicePages.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -51,37 +54,6 @@ const QList<TNavNode> &NavNodes()
     return nodes;
 }
 
-struct TPageDef
-{
-    int Tag;
-    QString Name;
-    QString Header;
-};
-
-const QList<TPageDef> &PageDefs()
-{
-    static const QList<TPageDef> pages = {
-        {ptInfo, u"Page_Info"_s, u"Общая информация о ККТ"_s},
-        {ptState, u"Page_State"_s, u"Состояние ККТ"_s},
-        {ptReg, u"Page_Reg"_s, u"Регистрация ККТ"_s},
-        {ptShift, u"Page_Shift"_s, u"Кассовая смена"_s},
-        {ptReceipt, u"Page_Receipt"_s, u"Кассовый чек"_s},
-        {ptFnReports, u"Page_FnReports"_s, u"Отчеты ФН"_s},
-        {ptFnService, u"Page_FnService"_s, u"Сервис ФН"_s},
-        {ptService, u"Page_Service"_s, u"Сервис ККТ"_s},
-        {ptOther, u"Page_Other"_s, u"Прочее"_s},
-        {ptParams, u"Page_Params"_s, u"Параметры ККТ"_s},
-        {ptParamsOptions, u"Page_Params_Options"_s, u"Параметры ККТ - Опции"_s},
-        {ptParamsHeaders, u"Page_Params_Headers"_s, u"Параметры ККТ - Параметры чека"_s},
-        {ptParamsUsers, u"Page_Params_Users"_s, u"Параметры ККТ - Пользователи"_s},
-        {ptParamsNet, u"Page_Params_Net"_s, u"Параметры ККТ - Сетевые интерфейсы"_s},
-        {ptParamsProt, u"Page_Params_Prot"_s, u"Параметры ККТ - Сетевые протоколы"_s},
-        {ptParamsOfd, u"Page_Params_Ofd"_s, u"Параметры ККТ - Серверы"_s},
-        {ptCloseFn, u"Page_CloseFn"_s, u"Сервис ФН - Закрытие ФН"_s},
-    };
-    return pages;
-}
-
 QTreeWidgetItem *NewNavItem(const TNavNode &node)
 {
     auto *item = new QTreeWidgetItem({node.Caption});
@@ -90,14 +62,6 @@ QTreeWidgetItem *NewNavItem(const TNavNode &node)
     for (const TNavNode &child : node.Children)
         item->addChild(NewNavItem(child));
     return item;
-}
-
-QPushButton *NewButton(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setMinimumHeight(28);
-    return button;
 }
 
 } // namespace
@@ -169,82 +133,11 @@ void TMainForm::BuildTree()
 
 void TMainForm::BuildPages()
 {
-    for (const TPageDef &def : PageDefs()) {
-        auto *page = new TPageFrame(def.Tag, def.Header);
-        page->setObjectName(def.Name);
+    QList<TPageFrame *> pages = {new TInfoPage(*this, FKktMenu), new TStatePage(*this)};
+    pages += CreateFiscalPages(*this);
+    pages += CreateReceiptPages(*this);
+    pages += CreateConfigPages(*this);
+    pages += CreateServicePages(*this);
+    for (TPageFrame *page : std::as_const(pages))
         FPageList->addWidget(page);
-    }
-    BuildInfoPages();
-    BuildParamsPage();
-
-    FRegFactNumLabel = new QLabel(u"ЗН ККТ:  "_s);
-    FRegFactNumLabel->setObjectName(u"RegFactNumLabel"_s);
-    Page(ptReg)->Body()->addWidget(FRegFactNumLabel);
-    Page(ptReg)->Body()->addStretch(1);
-
-    FReceiptMemo = AddMemoPage(Page(ptReceipt), u"ReceiptMemo"_s, nullptr);
-    FFnReportMemo = AddMemoPage(Page(ptFnReports), u"FnReportMemo"_s, nullptr);
-    for (int tag : {ptFnService, ptService, ptOther, ptCloseFn, ptParamsOptions, ptParamsHeaders, ptParamsUsers,
-                    ptParamsNet, ptParamsProt, ptParamsOfd})
-        Page(tag)->Body()->addStretch(1);
-}
-
-TMemo *TMainForm::AddMemoPage(TPageFrame *page, const QString &memoName, QPushButton *button)
-{
-    auto *memo = new TMemo(page);
-    memo->setObjectName(memoName);
-    page->Body()->addWidget(memo, 1);
-    if (button) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(button);
-        row->addStretch(1);
-        page->Body()->addLayout(row);
-    }
-    return memo;
-}
-
-void TMainForm::BuildInfoPages()
-{
-    FReadInfoButton = NewButton(u"ReadInfoButton"_s, u"Прочитать из ККТ"_s);
-    FInfoMemo = AddMemoPage(Page(ptInfo), u"InfoMemo"_s, FReadInfoButton);
-    connect(FReadInfoButton, &QPushButton::clicked, this, [this] { ReadInfoButtonClick(); });
-    // A right click on the information opens the register menu.
-    FInfoMemo->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FInfoMemo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { FKktMenu->popup(FInfoMemo->viewport()->mapToGlobal(pos)); });
-
-    FReadStateButton = NewButton(u"ReadStateButton"_s, u"Прочитать из ККТ"_s);
-    FStateMemo = AddMemoPage(Page(ptState), u"StateMemo"_s, FReadStateButton);
-    connect(FReadStateButton, &QPushButton::clicked, this, [this] { ReadStateButtonClick(); });
-
-    FReadShiftStateButton = NewButton(u"ReadShiftStateButton"_s, u"Состояние текущей смены"_s);
-    FShiftMemo = AddMemoPage(Page(ptShift), u"ShiftMemo"_s, FReadShiftStateButton);
-    connect(FReadShiftStateButton, &QPushButton::clicked, this, [this] { ReadShiftStateButtonClick(); });
-}
-
-void TMainForm::BuildParamsPage()
-{
-    const struct
-    {
-        QString Name;
-        QString Caption;
-        int Tag;
-    } links[] = {
-        {u"OptionsLinkLabel"_s, u"Опции"_s, ptParamsOptions},
-        {u"HeadersLinkLabel"_s, u"Параметры чека"_s, ptParamsHeaders},
-        {u"UsersLinkLabel"_s, u"Пользователи ККТ"_s, ptParamsUsers},
-        {u"NetLinkLabel"_s, u"Сетевые интерфейсы"_s, ptParamsNet},
-        {u"ProtLinkLabel"_s, u"Сетевые протоколы"_s, ptParamsProt},
-        {u"OfdLinkLabel"_s, u"Серверы"_s, ptParamsOfd},
-    };
-    TPageFrame *page = Page(ptParams);
-    for (const auto &link : links) {
-        auto *label = new QLabel(u"<a href=\"#\">"_s + link.Caption + u"</a>"_s, page);
-        label->setObjectName(link.Name);
-        label->setMinimumHeight(26);
-        const int tag = link.Tag;
-        connect(label, &QLabel::linkActivated, this, [this, tag] { SelectNavNode(FTreeView, tag); });
-        page->Body()->addWidget(label);
-    }
-    page->Body()->addStretch(1);
 }

@@ -1,4 +1,4 @@
-#include "../logging/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "app/logic/InfoLayout.h"
 
 #include "common/CommonHelper.h"

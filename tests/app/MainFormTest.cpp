@@ -1,7 +1,9 @@
-#include "AppTestSupport.h"
+#include "support/MainFormFixture.h"
 
 #include "app/shell/Memo.h"
 #include "app/shell/PageFrame.h"
+#include "fiscal/ui/RegPage.h"
+#include "service/ui/ServicePage.h"
 
 #include <QAction>
 #include <QFile>
@@ -29,7 +31,7 @@ TEST_F(MainFormTest, StartsCentredAtTheMinimumSizeOnTheInformationPage)
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(form.pos(), QPoint(screen.width() / 2 - 440, screen.height() / 2 - 350));
     EXPECT_EQ(form.CurrentPage()->Tag(), ptInfo);
-    EXPECT_TRUE(form.ServiceFiles().LogoFilename.isEmpty());
+    EXPECT_TRUE(PageOf<TServicePage>(ptService)->ServiceFiles().LogoFilename.isEmpty());
 }
 
 TEST_F(MainFormTest, SavedGeometryIsUsedAndTheStateIsSavedAtClose)
@@ -71,8 +73,8 @@ TEST_F(MainFormTest, FactoryModeStartsOnTheServicePageWithShippedFiles)
     TMainForm &form = NewForm();
     EXPECT_TRUE(form.FactoryMode());
     EXPECT_EQ(form.CurrentPage()->Tag(), ptService);
-    EXPECT_EQ(form.ServiceFiles().FwWiFiUpdateFilename1, Paths.ProgramDir + u"8266WFB1.bin"_s);
-    EXPECT_EQ(form.ServiceFiles().LogoFilename, Paths.ProgramDir + u"ilogo.bmp"_s);
+    EXPECT_EQ(PageOf<TServicePage>(ptService)->ServiceFiles().FwWiFiUpdateFilename1, Paths.ProgramDir + u"8266WFB1.bin"_s);
+    EXPECT_EQ(PageOf<TServicePage>(ptService)->ServiceFiles().LogoFilename, Paths.ProgramDir + u"ilogo.bmp"_s);
 }
 
 TEST_F(MainFormTest, TreeHasEveryNodeWithItsTagAndEveryPageItsHeader)
@@ -155,7 +157,7 @@ TEST_F(MainFormTest, StartUpProbeShowsTheConnectedRegister)
     EXPECT_FALSE(Find<QLabel>(u"ConnectedImage"_s)->isHidden());
     EXPECT_TRUE(Find<QLabel>(u"NoConnectionImage"_s)->isHidden());
     EXPECT_EQ(Find<QLabel>(u"RegFactNumLabel"_s)->text(), u"ЗН ККТ:  07400012345678"_s);
-    EXPECT_EQ(Form->KKtRegInfo().KktNum, u"07400012345678"_s);
+    EXPECT_EQ(PageOf<TRegPage>(ptReg)->KKtRegInfo().KktNum, u"07400012345678"_s);
     EXPECT_EQ(Form->ConnectionParams().ReadTimeout, 5000);
     EXPECT_EQ(Form->ConnectionParams().LogDirectory, Paths.ProgramDir + u"TraceLog"_s);
 }

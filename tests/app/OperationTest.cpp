@@ -1,4 +1,4 @@
-#include "AppTestSupport.h"
+#include "support/MainFormFixture.h"
 
 #include "app/shell/Memo.h"
 #include "app/shell/Operation.h"

@@ -71,6 +71,10 @@ public:
         Shown << caption + u"|"_s + text + u"|"_s + QString::number(icon);
     }
     TDialogAnswer Ask(const QString &, const QString &, TMessageIcon, TDialogButtons) override { return daCancel; }
+    QString OpenFileName(const TFileDialogSpec &) override { return QString(); }
+    QString SaveFileName(const TFileDialogSpec &) override { return QString(); }
+    void OpenFolder(const QString &) override {}
+    bool ExecDialog(QDialog &) override { return false; }
 
     QStringList Shown;
 };

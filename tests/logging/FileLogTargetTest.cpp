@@ -1,4 +1,4 @@
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include "logging/FileLogTarget.h"
 #include "logging/LogManager.h"

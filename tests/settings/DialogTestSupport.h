@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../app/AppTestSupport.h"
+#include "support/MainFormFixture.h"
 #include "LoopbackRegisters.h"
 
 #include <QAbstractButton>

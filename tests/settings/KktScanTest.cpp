@@ -1,4 +1,4 @@
-#include "../logging/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "LoopbackRegisters.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/ConnectSweep.h"

@@ -1,4 +1,4 @@
-#include "../logging/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "settings/AesGcmSecretProtector.h"
 #include "settings/KktEntryCheck.h"
 #include "settings/KktListModel.h"

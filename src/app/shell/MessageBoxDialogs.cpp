@@ -1,7 +1,14 @@
 #include "app/shell/MessageBoxDialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +65,26 @@ private:
     int FDepth = 0;
 };
 
+QFileDialog *NewFileDialog(const TFileDialogSpec &spec, QFileDialog::AcceptMode mode)
+{
+    auto *dialog = new QFileDialog(QApplication::activeWindow(), spec.Title, spec.Directory, spec.Filter);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(spec.DefaultSuffix);
+    if (!spec.FileName.isEmpty())
+        dialog->selectFile(spec.FileName);
+    return dialog;
+}
+
+QString ExecFileDialog(const TFileDialogSpec &spec, QFileDialog::AcceptMode mode)
+{
+    TNormalCursor cursor;
+    std::unique_ptr<QFileDialog> dialog(NewFileDialog(spec, mode));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    return dialog->selectedFiles().constFirst();
+}
+
 int Exec(const QString &caption, const QString &text, TMessageIcon icon, TDialogButtons buttons)
 {
     TNormalCursor cursor;
@@ -78,4 +105,30 @@ TDialogAnswer TMessageBoxDialogs::Ask(const QString &caption, const QString &tex
                                       TDialogButtons buttons)
 {
     return Answer(Exec(caption, text, icon, buttons));
+}
+
+QString TMessageBoxDialogs::OpenFileName(const TFileDialogSpec &spec)
+{
+    return ExecFileDialog(spec, QFileDialog::AcceptOpen);
+}
+
+QString TMessageBoxDialogs::SaveFileName(const TFileDialogSpec &spec)
+{
+    return ExecFileDialog(spec, QFileDialog::AcceptSave);
+}
+
+void TMessageBoxDialogs::OpenFolder(const QString &path)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return;
+    ShowMessage(QStringLiteral("Информация"),
+                QStringLiteral("Не удается открыть папку в файловом менеджере.\r\n\r\nПапка: ") +
+                    QDir::toNativeSeparators(path),
+                miInformation);
+}
+
+bool TMessageBoxDialogs::ExecDialog(QDialog &dialog)
+{
+    TNormalCursor cursor;
+    return dialog.exec() == QDialog::Accepted;
 }

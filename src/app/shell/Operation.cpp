@@ -32,7 +32,8 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
         widget->setEnabled(false);
     FShell.Services().Waiter->ProcessPendingEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FShell.Services().Waiter->Pause(PauseBeforeOperationMs);
+    if (FSpec.PauseFirst)
+        FShell.Services().Waiter->Pause(PauseBeforeOperationMs);
 }
 
 TOperation::~TOperation()

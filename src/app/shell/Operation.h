@@ -17,6 +17,7 @@ struct TOperationSpec
     QList<QWidget *> LockSet;  // disabled while the operation runs
     QString Heading;           // first memo line, e.g. "Чтение ..."
     QString Activity;          // status text, e.g. "Чтение данных"
+    bool PauseFirst = true;    // the short pause before the register is contacted
 };
 
 using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;

@@ -2,11 +2,13 @@
 
 #include "app/logic/AppServices.h"
 #include "app/logic/ConnectionParams.h"
+#include "app/logic/ProgramPaths.h"
 
 #include <QString>
 
 class QWidget;
 class TMemo;
+class TSettings;
 
 // What the main window offers every page: the current register, the shared
 // services and the shell operations the pages call.
@@ -17,12 +19,28 @@ public:
 
     virtual const TConnectionParams &ConnectionParams() const = 0;
     virtual TAppServices &Services() = 0;
+    virtual TSettings &Settings() = 0;
+    virtual const TProgramPaths &Paths() const = 0;
+    virtual bool FactoryMode() const = 0;
+    // The main window: the parent of the pages' dialogs.
+    virtual QWidget *Window() = 0;
     virtual QWidget *NavTree() const = 0;
+
+    // The cashier of the settings.
+    virtual QString CashierName() const = 0;
+    virtual QString CashierInn() const = 0;
 
     // The activity text of the status bar; empty when idle.
     virtual void SetActivity(const QString &text) = 0;
+    // The scanner port's state in the status bar.
+    virtual void SetScannerState(const QString &text) = 0;
     virtual void ShowConnState(bool connected) = 0;
+    // Shows the current register's factory number in the status bar and
+    // tells every page; KktNum() gives it back.
     virtual void ShowKktNum(const QString &kktNum) = 0;
+    virtual QString KktNum() const = 0;
+    // Selects the navigation node with the tag, which shows its page.
+    virtual void SelectPage(int tag) = 0;
     // False (with the reason in the memo) when the cashier of the settings
     // cannot be used.
     virtual bool CheckCashierSettings(TMemo *memo) = 0;

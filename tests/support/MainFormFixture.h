@@ -1,13 +1,12 @@
 #pragma once
 
-#include "../logging/QStringPrinter.h"
 #include "app/MainForm.h"
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
 #include "emulator/EmulatorHost.h"
 #include "settings/AesGcmSecretProtector.h"
 #include "settings/KktList.h"
 #include "settings/Settings.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedServices.h"
 
 #include <QLabel>
 #include <QTcpServer>
@@ -15,48 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
-
-struct TShownMessage
-{
-    QString Caption;
-    QString Text;
-    TMessageIcon Icon;
-};
-
-// Message boxes answered from a script; a question nobody scripted fails
-// the test instead of waiting for a person.
-class TScriptedDialogs : public TDialogService
-{
-public:
-    void ShowMessage(const QString &caption, const QString &text, TMessageIcon icon) override
-    {
-        Messages.append({caption, text, icon});
-    }
-    TDialogAnswer Ask(const QString &caption, const QString &text, TMessageIcon icon, TDialogButtons) override
-    {
-        Messages.append({caption, text, icon});
-        if (Answers.empty()) {
-            ADD_FAILURE() << "unanswered question: " << text.toStdString();
-            return daCancel;
-        }
-        const TDialogAnswer answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-
-    QList<TShownMessage> Messages;
-    std::deque<TDialogAnswer> Answers;
-};
-
-// Pauses are noted, not waited; exchanges still run off the test's thread.
-class TInstantWaiter : public TUiWaiter
-{
-public:
-    void Pause(int ms) override { Pauses.append(ms); }
-    QList<int> Pauses;
-};
 
 // A port on which nothing listens.
 inline quint16 RefusedPort()
@@ -69,7 +27,8 @@ inline quint16 RefusedPort()
 }
 
 // A stand-in register, a settings file listing it, and a main window made
-// on demand.
+// on demand with every dialog answered from a script. The pages of every
+// folder are tested through it.
 class TMainFormTest : public ::testing::Test
 {
 protected:
@@ -106,6 +65,15 @@ protected:
         T *widget = Form->findChild<T *>(name);
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
+    }
+
+    // The page with the tag, as its own class.
+    template <class T>
+    T *PageOf(int tag) const
+    {
+        T *page = dynamic_cast<T *>(Form->Page(tag));
+        EXPECT_NE(page, nullptr) << tag;
+        return page;
     }
 
     QString Panel(int index) const { return Find<QLabel>(QStringLiteral("StatusPanel%1").arg(index))->text(); }

@@ -1,0 +1,70 @@
+#include "app/pages/InfoPages.h"
+
+#include "app/logic/InfoLayout.h"
+#include "app/shell/Memo.h"
+#include "app/shell/Operation.h"
+#include "app/shell/PageWidgets.h"
+#include "app/shell/Shell.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+TInfoPage::TInfoPage(TShell &shell, QMenu *kktMenu)
+    : TPageFrame(ptInfo, u"Общая информация о ККТ"_s), FShell(shell), FInfoMemo(AddPageMemo(this, u"InfoMemo"_s)),
+      FReadInfoButton(NewPageButton(u"ReadInfoButton"_s, u"Прочитать из ККТ"_s))
+{
+    setObjectName(u"Page_Info"_s);
+    AddButtonRow(this, {FReadInfoButton});
+    connect(FReadInfoButton, &QPushButton::clicked, this, [this] { ReadInfoButtonClick(); });
+    FInfoMemo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FInfoMemo, &QWidget::customContextMenuRequested, this,
+            [this, kktMenu](const QPoint &pos) { kktMenu->popup(FInfoMemo->viewport()->mapToGlobal(pos)); });
+}
+
+void TInfoPage::ResetPage()
+{
+    FInfoMemo->Clear();
+}
+
+void TInfoPage::ReadInfoButtonClick()
+{
+    TOperation op(FShell, {FInfoMemo, {FShell.NavTree(), FReadInfoButton}, u"Чтение ..."_s, u"Чтение данных"_s});
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+        return;
+    op.Close();
+    const TCommonInfo info = op.Client().CommonInfo();
+    FInfoMemo->Clear();
+    FInfoMemo->AddLine(QString());
+    FInfoMemo->AddLines(TInfoLayout::CommonInfo(info));
+    FShell.ShowKktNum(info.KktNum);
+}
+
+TStatePage::TStatePage(TShell &shell)
+    : TPageFrame(ptState, u"Состояние ККТ"_s), FShell(shell), FStateMemo(AddPageMemo(this, u"StateMemo"_s)),
+      FReadStateButton(NewPageButton(u"ReadStateButton"_s, u"Прочитать из ККТ"_s))
+{
+    setObjectName(u"Page_State"_s);
+    AddButtonRow(this, {FReadStateButton});
+    connect(FReadStateButton, &QPushButton::clicked, this, [this] { ReadStateButtonClick(); });
+}
+
+void TStatePage::ResetPage()
+{
+    FStateMemo->Clear();
+}
+
+void TStatePage::ReadStateButtonClick()
+{
+    TOperation op(FShell, {FStateMemo, {FShell.NavTree(), FReadStateButton}, u"Чтение ..."_s, u"Чтение данных"_s});
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        return;
+    op.Close();
+    const TStatusInfo info = op.Client().StatusInfo();
+    FStateMemo->Clear();
+    FStateMemo->AddLine(QString());
+    FStateMemo->AddLines(TInfoLayout::StatusInfo(info));
+    FShell.ShowKktNum(info.KktNum);
+}

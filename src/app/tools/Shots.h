@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/logic/DialogService.h"
+
+#include <QList>
+#include <QString>
+
+#include <deque>
+#include <functional>
+
+class TEmulatorHost;
+class TMainForm;
+class QWidget;
+
+// Nobody is there to answer: a shot scripts the answers it needs in
+// advance; anything unscripted is cancelled and printed to the terminal.
+class TShotDialogs final : public TDialogService
+{
+public:
+    void ShowMessage(const QString &caption, const QString &text, TMessageIcon icon) override;
+    TDialogAnswer Ask(const QString &caption, const QString &text, TMessageIcon icon, TDialogButtons buttons) override;
+    QString OpenFileName(const TFileDialogSpec &spec) override;
+    QString SaveFileName(const TFileDialogSpec &spec) override;
+    void OpenFolder(const QString &path) override;
+    bool ExecDialog(QDialog &dialog) override;
+
+    std::deque<TDialogAnswer> Answers;
+    std::deque<QString> FileNames;
+    // Fills the dialog's fields; the dialog is then accepted.
+    std::deque<std::function<void(QDialog &)>> DialogScripts;
+};
+
+// What a shot may use to prepare its picture.
+struct TShotRig
+{
+    TMainForm &Form;
+    TEmulatorHost &Host;
+    TShotDialogs &Dialogs;
+    QString WorkDir; // a scratch directory with a trailing separator
+};
+
+// One picture: the page with the tag is selected, then Prepare runs (clicks
+// buttons, opens a dialog) and returns the widget to render; nullptr
+// renders the main window.
+struct TShot
+{
+    QString Name;
+    int Tag;
+    std::function<QWidget *(TShotRig &)> Prepare;
+};
+
+// The shots of each folder's pages.
+QList<TShot> AppShots();
+QList<TShot> FiscalShots();
+QList<TShot> ReceiptShots();
+QList<TShot> ConfigShots();
+QList<TShot> ServiceShots();
+
+// Clicks the push button with the object name somewhere in the window.
+void ClickButton(TMainForm &form, const QString &name);

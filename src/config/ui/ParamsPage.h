@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/shell/PageFrame.h"
+
+class TShell;
+
+// "Параметры ККТ": links to the six configuration pages.
+class TParamsPage final : public TPageFrame
+{
+public:
+    explicit TParamsPage(TShell &shell);
+};
