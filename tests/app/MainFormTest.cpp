@@ -221,8 +221,9 @@ TEST_F(MainFormTest, RegisterMenuListsTheRegistersAndSelectsThePickedOne)
 
 TEST_F(MainFormTest, ASelectedIndexBeyondTheListReadsAsADefaultRegister)
 {
-    // Only the address of entry 4 is on file, on loopback: the default one
-    // (checked with the settings) is another machine, never to be probed.
+    // Entry 4 has only an address and port on file, on loopback: the default
+    // address (checked by the settings tests) is another machine, which no
+    // test may probe.
     Settings.WriteInteger(u"Common"_s, u"KktSelectedIndex"_s, 4);
     Settings.WriteString(TKktList::Section, TKktList::KeyName(4, u"IP"_s), u"127.0.0.1"_s);
     Settings.WriteInteger(TKktList::Section, TKktList::KeyName(4, u"Port"_s), RefusedPort());
