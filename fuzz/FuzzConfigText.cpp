@@ -1,6 +1,7 @@
 // Configuration files: reading any text, building every section into it, and
 // reading the built text back gives the section's values again.
 #include "protocol/ConfigText.h"
+#include "protocol/Json.h"
 
 #include <cstdlib>
 
