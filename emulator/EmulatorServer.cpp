@@ -22,12 +22,17 @@ constexpr int ListenRetryMs = 100;
 } // namespace
 
 TEmulatorConnection::TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &processor, TEmulatorFaults &faults,
+                                         const TEmulatorSettings &settings, std::function<bool()> inputOverBudget,
                                          QObject *parent)
     : QObject(parent)
     , FSocket(socket)
     , FProcessor(processor)
     , FFaults(faults)
+    , FSettings(settings)
+    , FInputOverBudget(std::move(inputOverBudget))
 {
+    FFrameTimer.setSingleShot(true);
+    connect(&FFrameTimer, &QTimer::timeout, this, &TEmulatorConnection::Abort);
     FSocket->setParent(this);
     FSocket->setReadBufferSize(SocketReadBufferSize);
     connect(FSocket, &QTcpSocket::readyRead, this, &TEmulatorConnection::Pump);
@@ -41,22 +46,46 @@ void TEmulatorConnection::Pump()
 {
     while (!FAnswerPending && !FClosing && !WriteBacklogged()) {
         FReader.Append(FSocket->read(SocketReadBufferSize));
+        if (FInputOverBudget())
+            return Abort();
         QByteArray body;
         switch (FReader.Next(body)) {
         case TServerFraming::frIncomplete:
             if (FSocket->bytesAvailable() == 0)
-                return;
+                return WaitForRestOfFrame();
             break;
         case TServerFraming::frOversized:
-            FClosing = true;
-            FSocket->abort();
-            deleteLater();
-            return;
+            return Abort();
         case TServerFraming::frComplete:
+            FFrameTimer.stop();
+            FFrameStarted.invalidate();
             Answer(body);
             break;
         }
     }
+}
+
+void TEmulatorConnection::WaitForRestOfFrame()
+{
+    if (FReader.Buffered() == 0) {
+        FFrameTimer.stop();
+        FFrameStarted.invalidate();
+        return;
+    }
+    if (!FFrameStarted.isValid())
+        FFrameStarted.start();
+    const qint64 idleMs = FSettings.FrameIdleMs();
+    const qint64 leftMs = idleMs * TEmulatorSettings::FrameDeadlineFactor - FFrameStarted.elapsed();
+    FFrameTimer.start(int(qBound<qint64>(0, qMin(idleMs, leftMs), idleMs)));
+}
+
+void TEmulatorConnection::Abort()
+{
+    FClosing = true;
+    FFrameTimer.stop();
+    FReader = {};
+    FSocket->abort();
+    deleteLater();
 }
 
 bool TEmulatorConnection::WriteBacklogged() const
@@ -144,7 +173,7 @@ void TEmulatorServer::Restart()
         return;
     FRestarting = true;
     FServer.close();
-    for (TEmulatorConnection *connection : findChildren<TEmulatorConnection *>(Qt::FindDirectChildrenOnly))
+    for (TEmulatorConnection *connection : Connections())
         connection->Drop();
     QTimer::singleShot(FSettings.RestartMs(), this, &TEmulatorServer::ComeBack);
 }
@@ -158,11 +187,30 @@ void TEmulatorServer::ComeBack()
     FRestarting = false;
 }
 
+QList<TEmulatorConnection *> TEmulatorServer::Connections() const
+{
+    return findChildren<TEmulatorConnection *>(Qt::FindDirectChildrenOnly);
+}
+
+bool TEmulatorServer::InputOverBudget() const
+{
+    qint64 total = 0;
+    for (const TEmulatorConnection *connection : Connections())
+        total += connection->Buffered();
+    return total > InputBudget;
+}
+
 void TEmulatorServer::Accept()
 {
     while (QTcpSocket *socket = FServer.nextPendingConnection()) {
         FFaults.RecordConnection();
-        auto *connection = new TEmulatorConnection(socket, FProcessor, FFaults, this);
+        if (Connections().size() >= FSettings.MaxConnections()) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *connection = new TEmulatorConnection(socket, FProcessor, FFaults, FSettings,
+                                                   [this] { return InputOverBudget(); }, this);
         connect(connection, &TEmulatorConnection::RestartRequested, this, &TEmulatorServer::Restart);
     }
 }

@@ -4,9 +4,13 @@
 #include "emulator/ServerFraming.h"
 #include "emulator/RequestProcessor.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
+
+#include <functional>
 
 class TEmulatorSettings;
 
@@ -14,16 +18,22 @@ class QTcpSocket;
 
 // One client connection: reads frames, answers each one in turn (the next
 // frame waits until the answer to the previous one is out) and applies the
-// answer faults. Lives on the server's thread.
+// answer faults. An unfinished frame that stalls or trickles past its time
+// is dropped with the connection. Lives on the server's thread.
 class TEmulatorConnection : public QObject
 {
     Q_OBJECT
 
 public:
-    TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &processor, TEmulatorFaults &faults, QObject *parent);
+    // `inputOverBudget` says whether the unfinished frames of all
+    // connections together hold more memory than the register allows.
+    TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &processor, TEmulatorFaults &faults,
+                        const TEmulatorSettings &settings, std::function<bool()> inputOverBudget, QObject *parent);
 
     // Sends what is written, then closes; nothing more is read.
     void Drop();
+    // Bytes of an unfinished frame held in memory.
+    qsizetype Buffered() const { return FReader.Buffered(); }
 
 signals:
     // An answer asked the register to restart; it is on its way out.
@@ -34,17 +44,24 @@ private:
     void Answer(const QByteArray &body);
     void Send(const TJsonValue &answer);
     bool WriteBacklogged() const;
+    void WaitForRestOfFrame();
+    void Abort();
 
     QTcpSocket *FSocket;
     TRequestProcessor &FProcessor;
     TEmulatorFaults &FFaults;
+    const TEmulatorSettings &FSettings;
+    std::function<bool()> FInputOverBudget;
     TServerFraming FReader;
+    QTimer FFrameTimer;
+    QElapsedTimer FFrameStarted;
     TEmulatorSession FSession;
     bool FAnswerPending = false;
     bool FClosing = false;
 };
 
-// The listening side of the register.
+// The listening side of the register: a limited number of connections and
+// of memory for their unfinished frames.
 class TEmulatorServer : public QObject
 {
     Q_OBJECT
@@ -60,9 +77,15 @@ public:
     // accepted (connections are refused) until the restart time is over.
     void Restart();
 
+    // All unfinished frames together stay below this; the connection whose
+    // bytes go beyond it is dropped.
+    static constexpr qint64 InputBudget = 2 * qint64(TServerFraming::MaxBodySize);
+
 private:
     void Accept();
     void ComeBack();
+    QList<TEmulatorConnection *> Connections() const;
+    bool InputOverBudget() const;
 
     QTcpServer FServer;
     TRequestProcessor &FProcessor;

@@ -61,3 +61,27 @@ bool TEmulatorSettings::ReceiptsLeftUnprinted() const
     QMutexLocker lock(&FMutex);
     return FReceiptsLeftUnprinted;
 }
+
+void TEmulatorSettings::SetMaxConnections(int count)
+{
+    QMutexLocker lock(&FMutex);
+    FMaxConnections = qMax(1, count);
+}
+
+int TEmulatorSettings::MaxConnections() const
+{
+    QMutexLocker lock(&FMutex);
+    return FMaxConnections;
+}
+
+void TEmulatorSettings::SetFrameIdleMs(int ms)
+{
+    QMutexLocker lock(&FMutex);
+    FFrameIdleMs = qMax(1, ms);
+}
+
+int TEmulatorSettings::FrameIdleMs() const
+{
+    QMutexLocker lock(&FMutex);
+    return FFrameIdleMs;
+}

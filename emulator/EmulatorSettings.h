@@ -12,6 +12,8 @@ class TEmulatorSettings
 public:
     static constexpr int DefaultRestartMs = 5000;
     static constexpr int DefaultOnlineCheckPolls = 2;
+    static constexpr int DefaultMaxConnections = 8;
+    static constexpr int DefaultFrameIdleMs = 10000;
 
     // How long the register accepts no connections after "ResetKkt" (and
     // after the debug reset of the fiscal drive, which restarts it).
@@ -37,6 +39,16 @@ public:
     void SetReceiptsLeftUnprinted(bool unprinted);
     bool ReceiptsLeftUnprinted() const;
 
+    // Connections served at once; one more is closed as soon as it arrives.
+    void SetMaxConnections(int count);
+    int MaxConnections() const;
+    // An unfinished frame that gets no byte for this long is dropped with
+    // its connection, and so is one not complete after FrameDeadlineFactor
+    // times as long, however it trickles in.
+    static constexpr int FrameDeadlineFactor = 6;
+    void SetFrameIdleMs(int ms);
+    int FrameIdleMs() const;
+
 private:
     mutable QMutex FMutex;
     int FRestartMs = DefaultRestartMs;
@@ -44,4 +56,6 @@ private:
     int FOnlineCheckPolls = DefaultOnlineCheckPolls;
     bool FRepeatPrintFails = false;
     bool FReceiptsLeftUnprinted = false;
+    int FMaxConnections = DefaultMaxConnections;
+    int FFrameIdleMs = DefaultFrameIdleMs;
 };

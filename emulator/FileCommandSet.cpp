@@ -70,12 +70,30 @@ bool AcceptSysCfg(TCommandContext &context, const QByteArray &data)
     return true;
 }
 
+// "Data" decoded straight from the request: a large file is not copied
+// through text on its way.
+QByteArray Content(const TCommandContext &context)
+{
+    const TJsonValue *data = context.Find(u"Data");
+    if (!data)
+        return {};
+    if (!data->is_string())
+        return QByteArray::fromBase64(TJson::AsText(*data).toLatin1());
+    const std::string &text = data->get_ref<const std::string &>();
+    return QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+}
+
 void WriteFile(TCommandContext &context)
 {
     const std::optional<QString> path = FilePath(context);
     if (!path)
         return;
-    const QByteArray data = QByteArray::fromBase64(context.Text(u"Data").toLatin1());
+    const QByteArray data = Content(context);
+    // A file replaced gives its own space back.
+    const QByteArray *existing = context.State.Files.Read(*path);
+    const qint64 neededKiB = TRegisterFileSystem::KiB(data.size()) - TRegisterFileSystem::KiB(existing ? existing->size() : 0);
+    if (neededKiB > context.State.FreeKiB(TRegisterFileSystem::VolumeOf(*path)))
+        return context.Refuse(TRefusals::NoSpace(*path));
     if (path->compare(TRegisterFiles::SysCfgPath(), Qt::CaseInsensitive) == 0) {
         if (!AcceptSysCfg(context, data))
             return;

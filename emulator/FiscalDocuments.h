@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// Payments of a receipt in hundredths.
+// Payments of a receipt in hundredths, each within TMoney::Max (checked when
+// read), so their sums cannot overflow.
 struct TPayments
 {
     qint64 Cash = 0;

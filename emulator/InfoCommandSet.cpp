@@ -38,9 +38,9 @@ TJsonValue Queue(const TDocQueue &queue)
     return {{"qty", queue.Qty}, {"firstNum", queue.FirstNum}, {"firstDateTime", Text(queue.FirstDateTime)}};
 }
 
-TJsonValue Storage(const TStorageState &storage)
+TJsonValue Storage(const TRegisterState &state, TVolume volume)
 {
-    return {{"total", storage.Total}, {"free", storage.Free}};
+    return {{"total", state.Storage(volume).Total}, {"free", state.FreeKiB(volume)}};
 }
 
 void GetCommonInfo(TCommandContext &context)
@@ -107,8 +107,8 @@ void GetStatus(TCommandContext &context)
                    {"lastDoc", {{"num", fn.LastDocNum}, {"dateTime", Text(fn.LastDocDateTime)}}},
                    {"unsignedDocs", Queue(fn.UnsignedDocs)},
                    {"unsignedNotifications", Queue(fn.NotificationQueue())}};
-    a["flashBase"] = Storage(s.FlashBase);
-    a["extBase"] = Storage(s.ExtBase);
+    a["flashBase"] = Storage(s, TVolume::Base);
+    a["extBase"] = Storage(s, TVolume::Ext);
 }
 
 void GetCounters(TCommandContext &context)

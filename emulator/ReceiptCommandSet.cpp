@@ -6,6 +6,7 @@
 #include "emulator/DocumentText.h"
 #include "emulator/EmulatorSettings.h"
 #include "emulator/FnArchive.h"
+#include "emulator/Money.h"
 #include "emulator/RegisterDateTexts.h"
 
 namespace {
@@ -144,8 +145,13 @@ void AddGoods(TCommandContext &context)
         return context.Refuse(TRefusals::BadParameter(QStringLiteral("taxCode")));
     if (context.State.Identity.ProgramDate < FirmwareDateFor(int(*taxCode)))
         return context.Refuse(TRefusals::TaxRateNotSupported(int(*taxCode)));
-    const qint64 sum = context.Int(u"sum", (*price * *qty + 5000) / 10000);
-    if (sum < 0)
+    // Price and quantity must make a sum the drive can hold even when "sum"
+    // is given: the register keeps both.
+    const std::optional<qint64> cost = TMoney::Cost(*price, *qty);
+    if (!cost)
+        return context.Refuse(TRefusals::BadParameter(QStringLiteral("price")));
+    const qint64 sum = context.Int(u"sum", *cost);
+    if (!TMoney::Valid(sum))
         return context.Refuse(TRefusals::BadParameter(QStringLiteral("sum")));
     TRegisterState &state = context.State;
     TReceiptState &receipt = state.Receipt;
@@ -187,8 +193,10 @@ std::optional<TPayments> Payments(TCommandContext &context, qint64 total)
     payments.Credit = context.Int(u"payment.credit");
     payments.Consideration = context.Int(u"payment.consideration");
     payments.Rounding = context.Int(u"roundingSum");
-    for (const qint64 value : {payments.Cash, payments.NonCash(), payments.Rounding})
-        if (value < 0) {
+    // Each sum within the drive's range keeps the totals below from overflowing.
+    for (const qint64 value : {payments.Cash, payments.ECash, payments.Prepayment, payments.Credit,
+                               payments.Consideration, payments.Rounding})
+        if (!TMoney::Valid(value)) {
             context.Refuse(TRefusals::BadParameter(QStringLiteral("payment")));
             return std::nullopt;
         }
@@ -212,17 +220,32 @@ std::optional<TPayments> Payments(TCommandContext &context, qint64 total)
     return payments;
 }
 
-void AddToTotals(TRegisterState &state, int checkType, const TPayments &payments)
+// The shift with the receipt's payments added; nothing when a total would
+// leave the drive's range.
+std::optional<TShiftState> ShiftWithReceipt(const TShiftState &shift, int checkType, const TPayments &payments)
 {
-    TCheckTotals &totals = state.Shift.Check[checkType];
-    totals.Cash += payments.Cash - payments.Change;
-    totals.ECash += payments.ECash;
-    totals.Prepayment += payments.Prepayment;
-    totals.Credit += payments.Credit;
-    totals.Consideration += payments.Consideration;
-    ++totals.Qty;
+    TShiftState result = shift;
+    TCheckTotals &totals = result.Check[checkType];
     const qint64 cash = payments.Cash - payments.Change;
-    state.Shift.Cash += IsIncoming(checkType) ? cash : -cash;
+    const std::optional<qint64> sums[] = {
+        TMoney::Add(totals.Cash, cash),
+        TMoney::Add(totals.ECash, payments.ECash),
+        TMoney::Add(totals.Prepayment, payments.Prepayment),
+        TMoney::Add(totals.Credit, payments.Credit),
+        TMoney::Add(totals.Consideration, payments.Consideration),
+        TMoney::Add(shift.Cash, IsIncoming(checkType) ? cash : -cash),
+    };
+    for (const std::optional<qint64> &sum : sums)
+        if (!sum)
+            return std::nullopt;
+    totals.Cash = *sums[0];
+    totals.ECash = *sums[1];
+    totals.Prepayment = *sums[2];
+    totals.Credit = *sums[3];
+    totals.Consideration = *sums[4];
+    result.Cash = *sums[5];
+    ++totals.Qty;
+    return result;
 }
 
 // Offline, the drive keeps a notification per sold marked item for the
@@ -254,11 +277,14 @@ void CloseCheck(TCommandContext &context)
     const qint64 cashOut = payments->Cash - payments->Change;
     if (!IsIncoming(receipt.CheckType) && cashOut > state.Shift.Cash)
         return context.Refuse(TRefusals::NotEnoughCash());
+    const std::optional<TShiftState> shift = ShiftWithReceipt(state.Shift, receipt.CheckType, *payments);
+    if (!shift)
+        return context.Refuse(TRefusals::SumTooLarge());
     if (!TDocumentOutput::Check(context, false))
         return;
 
     const qint64 due = receipt.Sum() - payments->Rounding;
-    AddToTotals(state, receipt.CheckType, *payments);
+    state.Shift = *shift;
     ++state.Shift.ReceiptCount;
     const TFiscalDocHead head = TFnArchive::NextHead(state, due);
     const QString qr = QStringLiteral("t=%1&s=%2&fn=%3&i=%4&fp=%5&n=%6")

@@ -20,6 +20,7 @@ enum TRefusalCode {
     rcFileProtected = 106,
     rcSysCfgRejected = 107,
     rcBadConfigFile = 108,
+    rcNoSpace = 109,
     rcServerUnreachable = 120,
     rcWiFiImageMissing = 121,
     // shift, cash and receipts
@@ -97,6 +98,10 @@ public:
     static TRefusal FolderNotFound(const QString &path)
     {
         return {rcFolderNotFound, QStringLiteral("Папка \"%1\" не найдена").arg(path)};
+    }
+    static TRefusal NoSpace(const QString &path)
+    {
+        return {rcNoSpace, QStringLiteral("Недостаточно места для файла \"%1\"").arg(path)};
     }
     static TRefusal FileNotFound(const QString &path)
     {

@@ -37,6 +37,21 @@ QString TRegisterFileSystem::NameOf(const QString &path)
     return trimmed.mid(trimmed.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+TVolume TRegisterFileSystem::VolumeOf(const QString &path)
+{
+    const QString key = Key(path);
+    return key == QLatin1String("/ext") || key.startsWith(QLatin1String("/ext/")) ? TVolume::Ext : TVolume::Base;
+}
+
+qint64 TRegisterFileSystem::UsedKiB(TVolume volume) const
+{
+    qint64 used = 0;
+    for (const TRegisterFile &file : FFiles)
+        if (VolumeOf(file.Path) == volume)
+            used += KiB(file.Data.size());
+    return used;
+}
+
 QString TRegisterFileSystem::Key(const QString &path)
 {
     return Trimmed(path).toLower();

@@ -18,6 +18,10 @@ struct TFolderEntry
     QString Name;
 };
 
+// The register's two volumes: "/ext" with what lies under it, and the base
+// volume (flash) with everything else.
+enum class TVolume { Base, Ext };
+
 // The register's own file system: a fixed tree of folders ("/ext/doc",
 // "/ext/bin", "/base/cfg", "/base/pic", "/base/sys" and their parents) that
 // holds files. Names are compared without regard to case, as on the
@@ -30,6 +34,9 @@ public:
     // "/ext/doc/os.pr" -> "/ext/doc"; "/ext/doc/" -> "/ext/doc".
     static QString FolderOf(const QString &path);
     static QString NameOf(const QString &path);
+    static TVolume VolumeOf(const QString &path);
+    // Space a file takes: whole KiB, as the register reports its volumes.
+    static qint64 KiB(qint64 bytes) { return (bytes + 1023) / 1024; }
 
     bool FolderExists(const QString &folder) const;
     // Sub-folders first, then the files, by name.
@@ -39,6 +46,8 @@ public:
     // and keeps its name as written now.
     void Write(const QString &path, const QByteArray &data);
     bool Remove(const QString &path);
+    // The KiB the files of the volume take.
+    qint64 UsedKiB(TVolume volume) const;
 
     const QMap<QString, TRegisterFile> &Files() const { return FFiles; }
     void Clear() { FFiles.clear(); }

@@ -96,8 +96,8 @@ TRegisterState::TRegisterState()
     FiscalDrive.RegistrationCount = 1;
     FiscalDrive.Registrations = {DefaultRegistration(Identity)};
 
-    FlashBase = {16384, 11520};
-    ExtBase = {131072, 98304};
+    FlashBase = {16384};
+    ExtBase = {131072};
 
     TRegisterFiles::WriteDefaults(*this);
     TRegisterFiles::ApplyConfiguration(*this);

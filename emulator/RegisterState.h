@@ -15,10 +15,10 @@ struct TRegisterUser
     QString Password;
 };
 
+// A volume's size in KiB; what is free follows from the files on it.
 struct TStorageState
 {
     qint64 Total = 0;
-    qint64 Free = 0;
 };
 
 struct TWiFiModule
@@ -113,6 +113,8 @@ struct TRegisterState
     QList<TDeviceEvent> DeviceLog;
 
     const TRegisterUser *FindUser(const QString &login) const;
+    const TStorageState &Storage(TVolume volume) const { return volume == TVolume::Ext ? ExtBase : FlashBase; }
+    qint64 FreeKiB(TVolume volume) const { return qMax<qint64>(0, Storage(volume).Total - Files.UsedKiB(volume)); }
     // In effect at once and kept in the configuration files; a new login is
     // added.
     void SetUserPassword(const QString &login, const QString &password);

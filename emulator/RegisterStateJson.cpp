@@ -3,6 +3,9 @@
 #include "emulator/RegisterFiles.h"
 #include "emulator/StateMapper.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 namespace {
 
 void MapTotals(TStateMapper &m, TCheckTotals &totals)
@@ -25,7 +28,6 @@ void MapQueue(TStateMapper &m, TDocQueue &queue)
 void MapStorage(TStateMapper &m, TStorageState &storage)
 {
     m.Field("total", storage.Total);
-    m.Field("free", storage.Free);
 }
 
 void MapIdentity(TStateMapper &o, TRegisterIdentity &id)
@@ -153,12 +155,28 @@ void MapMarking(TStateMapper &o, TMarkingCheck &check)
     o.Field("pollsLeft", check.PollsLeft);
 }
 
-void MapFiles(TStateMapper &m, TRegisterFileSystem &files)
+// Contents inline ("data") or in the blob folder ("blob": its name there). A
+// file of an older state keeps its inline contents even with a blob folder.
+void MapFiles(TStateMapper &m, TRegisterFileSystem &files, const QString &blobFolder)
 {
     QList<TRegisterFile> list = files.Files().values();
-    m.Objects("files", list, [](TStateMapper &f, TRegisterFile &file) {
+    m.Objects("files", list, [&](TStateMapper &f, TRegisterFile &file) {
         f.Field("path", file.Path);
-        f.Field("data", file.Data);
+        if (blobFolder.isEmpty() || !f.Writing())
+            f.Field("data", file.Data);
+        if (blobFolder.isEmpty())
+            return;
+        // The name follows from the path; a stored name is never trusted.
+        const QString name = TRegisterStateJson::BlobName(file.Path);
+        QString stored = f.Writing() ? name : QString();
+        f.Field("blob", stored);
+        if (f.Writing() || stored.isEmpty())
+            return;
+        QFile blob(blobFolder + QLatin1Char('/') + name);
+        if (blob.open(QIODevice::ReadOnly))
+            file.Data = blob.readAll();
+        else
+            f.Fail("blob", QStringLiteral("%1: %2").arg(blob.fileName(), blob.errorString()));
     });
     if (m.Writing())
         return;
@@ -167,7 +185,7 @@ void MapFiles(TStateMapper &m, TRegisterFileSystem &files)
         files.Write(file.Path, file.Data);
 }
 
-void MapState(TStateMapper &m, TRegisterState &s)
+void MapState(TStateMapper &m, TRegisterState &s, const QString &blobFolder)
 {
     m.Object("identity", [&](TStateMapper &o) { MapIdentity(o, s.Identity); });
     m.Object("wifi", [&](TStateMapper &o) {
@@ -197,7 +215,7 @@ void MapState(TStateMapper &m, TRegisterState &s)
     m.Object("marking", [&](TStateMapper &o) { MapMarking(o, s.Marking); });
     m.Object("flashBase", [&](TStateMapper &o) { MapStorage(o, s.FlashBase); });
     m.Object("extBase", [&](TStateMapper &o) { MapStorage(o, s.ExtBase); });
-    m.Object("fileSystem", [&](TStateMapper &o) { MapFiles(o, s.Files); });
+    m.Object("fileSystem", [&](TStateMapper &o) { MapFiles(o, s.Files, blobFolder); });
     m.Objects("deviceLog", s.DeviceLog, [](TStateMapper &o, TDeviceEvent &event) {
         o.Field("kind", event.Kind);
         o.Field("text", event.Text);
@@ -207,16 +225,27 @@ void MapState(TStateMapper &m, TRegisterState &s)
 
 } // namespace
 
-TJsonValue TRegisterStateJson::ToJson(const TRegisterState &state)
+QString TRegisterStateJson::BlobName(const QString &path)
+{
+    // The file system's own key (lower case, no trailing "/"), hashed to a
+    // short name that is safe in any folder.
+    QString key = path.toLower();
+    while (key.size() > 1 && key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+TJsonValue TRegisterStateJson::ToJson(const TRegisterState &state, const QString &blobFolder)
 {
     TJsonValue json = TJsonValue::object();
     TRegisterState copy = state;
     TStateMapper mapper(json, true);
-    MapState(mapper, copy);
+    MapState(mapper, copy, blobFolder);
     return json;
 }
 
-std::optional<TRegisterState> TRegisterStateJson::FromJson(const TJsonValue &json, QString *error)
+std::optional<TRegisterState> TRegisterStateJson::FromJson(const TJsonValue &json, QString *error,
+                                                          const QString &blobFolder)
 {
     if (!json.is_object()) {
         if (error)
@@ -226,7 +255,7 @@ std::optional<TRegisterState> TRegisterStateJson::FromJson(const TJsonValue &jso
     TJsonValue source = json;
     TRegisterState state;
     TStateMapper mapper(source, false);
-    MapState(mapper, state);
+    MapState(mapper, state, blobFolder);
     if (!mapper.Error().isEmpty()) {
         if (error)
             *error = mapper.Error();

@@ -2,12 +2,16 @@
 
 #include "emulator/RegisterStateJson.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QtDebug>
 
 TRegisterStore::TRegisterStore(QString fileName)
     : FFileName(std::move(fileName))
+    , FBlobFolder(FFileName.isEmpty() ? QString() : FFileName + QStringLiteral(".files"))
 {
 }
 
@@ -31,11 +35,19 @@ bool TRegisterStore::Load(QString *error)
     if (!json)
         return fail(QStringLiteral("not JSON"));
     QString why;
-    std::optional<TRegisterState> state = TRegisterStateJson::FromJson(*json, &why);
+    std::optional<TRegisterState> state = TRegisterStateJson::FromJson(*json, &why, FBlobFolder);
     if (!state)
         return fail(why);
     QMutexLocker lock(&FMutex);
     FState = std::move(*state);
+    // Blobs already on disk need no second write.
+    FSavedBlobs.clear();
+    for (const TRegisterFile &file : FState.Files.Files()) {
+        const QString name = TRegisterStateJson::BlobName(file.Path);
+        const QFileInfo blob(BlobPath(name));
+        if (blob.exists() && blob.size() == file.Data.size())
+            FSavedBlobs.insert(name, file.Data);
+    }
     FLoaded = true;
     FSaveAllowed = true;
     return true;
@@ -62,17 +74,63 @@ QString TRegisterStore::LastSaveError() const
     return FLastSaveError;
 }
 
+QString TRegisterStore::BlobPath(const QString &name) const
+{
+    return FBlobFolder + QLatin1Char('/') + name;
+}
+
 void TRegisterStore::SaveLocked()
 {
     if (FFileName.isEmpty() || !FSaveAllowed)
         return;
-    QSaveFile file(FFileName);
-    const QByteArray text = TJson::Serialize(TRegisterStateJson::ToJson(FState)).toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) {
-        FLastSaveError.clear();
-        return;
+    // Blobs first: the state never names contents that are not on disk.
+    if (SaveBlobsLocked()) {
+        QSaveFile file(FFileName);
+        const QByteArray text = TJson::Serialize(TRegisterStateJson::ToJson(FState, FBlobFolder)).toUtf8();
+        if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) {
+            FLastSaveError.clear();
+            RemoveStaleBlobsLocked();
+            return;
+        }
+        FLastSaveError = file.errorString();
     }
     // The register keeps working from memory; the next change tries again.
-    FLastSaveError = file.errorString();
     qWarning().noquote() << "state file" << FFileName << "not written:" << FLastSaveError;
+}
+
+bool TRegisterStore::SaveBlobsLocked()
+{
+    if (!QDir().mkpath(FBlobFolder)) {
+        FLastSaveError = QStringLiteral("cannot create ") + FBlobFolder;
+        return false;
+    }
+    for (const TRegisterFile &file : FState.Files.Files()) {
+        const QString name = TRegisterStateJson::BlobName(file.Path);
+        const auto saved = FSavedBlobs.constFind(name);
+        if (saved != FSavedBlobs.constEnd() && saved->constData() == file.Data.constData()
+            && saved->size() == file.Data.size())
+            continue;
+        QSaveFile blob(BlobPath(name));
+        if (!blob.open(QIODevice::WriteOnly) || blob.write(file.Data) != file.Data.size() || !blob.commit()) {
+            FLastSaveError = blob.errorString();
+            return false;
+        }
+        FSavedBlobs.insert(name, file.Data);
+    }
+    return true;
+}
+
+void TRegisterStore::RemoveStaleBlobsLocked()
+{
+    QSet<QString> present;
+    for (const TRegisterFile &file : FState.Files.Files())
+        present.insert(TRegisterStateJson::BlobName(file.Path));
+    for (auto it = FSavedBlobs.begin(); it != FSavedBlobs.end();) {
+        if (present.contains(it.key())) {
+            ++it;
+        } else {
+            QFile::remove(BlobPath(it.key()));
+            it = FSavedBlobs.erase(it);
+        }
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "emulator/RegisterState.h"
 
+#include <QByteArray>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 
@@ -9,7 +11,10 @@
 
 // The register state shared by the server thread and the tests, with its
 // optional state file. Every change is written to the file at once, through a
-// temporary file, so a killed emulator never leaves half a state behind.
+// temporary file, so a killed emulator never leaves half a state behind. The
+// contents of the register's files lie in a folder beside it ("FILE.files"),
+// one file each, and only a file that changed is written again: a large file
+// costs its own write once, not one on every later change.
 class TRegisterStore
 {
 public:
@@ -31,10 +36,17 @@ public:
 
 private:
     void SaveLocked();
+    bool SaveBlobsLocked();
+    void RemoveStaleBlobsLocked();
+    QString BlobPath(const QString &name) const;
 
     mutable QMutex FMutex;
     TRegisterState FState;
     QString FFileName;
+    QString FBlobFolder;
+    // The contents each blob on disk holds, shared with the state's files,
+    // so an unchanged file is recognised without comparing its bytes.
+    QMap<QString, QByteArray> FSavedBlobs;
     QString FLastSaveError;
     bool FLoaded = false;
     bool FSaveAllowed = false;

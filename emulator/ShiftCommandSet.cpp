@@ -4,6 +4,7 @@
 #include "emulator/CommandGuards.h"
 #include "emulator/DocumentOutput.h"
 #include "emulator/FnArchive.h"
+#include "emulator/Money.h"
 #include "emulator/RegisterDateTexts.h"
 
 namespace {
@@ -80,14 +81,19 @@ void MoveCash(TCommandContext &context, bool bring)
     if (!sum)
         return;
     TShiftState &shift = context.State.Shift;
-    if (*sum <= 0)
+    if (*sum <= 0 || !TMoney::Valid(*sum))
         return context.Refuse(TRefusals::BadParameter(QStringLiteral("cash")));
     if (!bring && *sum > shift.Cash)
         return context.Refuse(TRefusals::NotEnoughCash());
+    qint64 &moved = bring ? shift.Bring : shift.Withdraw;
+    const std::optional<qint64> cash = TMoney::Add(shift.Cash, bring ? *sum : -*sum);
+    const std::optional<qint64> movedTotal = TMoney::Add(moved, *sum);
+    if (!cash || !movedTotal)
+        return context.Refuse(TRefusals::SumTooLarge());
     if (!TDocumentOutput::Check(context, print))
         return;
-    shift.Cash += bring ? *sum : -*sum;
-    (bring ? shift.Bring : shift.Withdraw) += *sum;
+    shift.Cash = *cash;
+    moved = *movedTotal;
     const QString text = TFiscalDocuments::CashDocument(context.State, bring, *sum, TCommandGuards::Cashier(context));
     TDocumentOutput::Deliver(context, text, print);
 }

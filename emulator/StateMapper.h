@@ -21,6 +21,12 @@ public:
 
     bool Writing() const { return FWriting; }
     const QString &Error() const { return FError; }
+    // Records the first malformed value while reading.
+    void Fail(const char *key, const QString &what)
+    {
+        if (FError.isEmpty())
+            FError = QString::fromUtf8(key) + QStringLiteral(": ") + what;
+    }
 
     void Field(const char *key, QString &value)
     {
@@ -192,12 +198,6 @@ private:
             Fail(key, QStringLiteral("number out of range"));
             return fallback;
         }
-    }
-
-    void Fail(const char *key, const QString &what)
-    {
-        if (FError.isEmpty())
-            FError = QString::fromUtf8(key) + QStringLiteral(": ") + what;
     }
 
     TJsonValue &FJson;

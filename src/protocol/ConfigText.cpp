@@ -228,6 +228,31 @@ void PutUsers(TJsonValue &root, const QList<TConfigUserParams> &users)
     }
 }
 
+// Reads every section the object holds; false when a value cannot be read,
+// which ends the reading with the fields read before it kept.
+bool ReadConfigValues(const TJsonValue &root, TConfigParams &params)
+{
+    try {
+        if (TJson::Find(root, u"netcfg"))
+            ReadNet(root, params.Net);
+        if (const TJsonValue *headers = TJson::Find(root, u"headers")) {
+            params.Headers.Head = Text(*headers, u"head");
+            params.Headers.Tile = Text(*headers, u"tile");
+        }
+        if (const TJsonValue *ofd = TJson::Find(root, u"ofd"))
+            ReadOFD(*ofd, params.OFD);
+        if (const TJsonValue *servers = TJson::Find(root, u"servers"))
+            ReadServers(*servers, params.Servers);
+        if (const TJsonValue *users = TJson::Find(root, u"users"))
+            ReadUsers(*users, params.Users);
+        if (const TJsonValue *opt = TJson::Find(root, u"options.opt"))
+            ReadOptions(*opt, params.Options);
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString ConfigFilePath(int section)
@@ -254,33 +279,31 @@ QList<int> ConfigSections(int mode)
 
 void ParseConfigText(const QString &text, TConfigParams &params)
 {
-    const std::optional<TJsonValue> root = TJson::Parse(text);
+    if (const std::optional<TJsonValue> root = TJson::Parse(text); root && root->is_object())
+        ReadConfigValues(*root, params);
+}
+
+QString ConfigWriteRefusal(const QString &path, const QString &currentText)
+{
+    const std::optional<TJsonValue> root = TJson::Parse(currentText);
     if (!root || !root->is_object())
-        return;
-    try {
-        if (TJson::Find(*root, u"netcfg"))
-            ReadNet(*root, params.Net);
-        if (const TJsonValue *headers = TJson::Find(*root, u"headers")) {
-            params.Headers.Head = Text(*headers, u"head");
-            params.Headers.Tile = Text(*headers, u"tile");
-        }
-        if (const TJsonValue *ofd = TJson::Find(*root, u"ofd"))
-            ReadOFD(*ofd, params.OFD);
-        if (const TJsonValue *servers = TJson::Find(*root, u"servers"))
-            ReadServers(*servers, params.Servers);
-        if (const TJsonValue *users = TJson::Find(*root, u"users"))
-            ReadUsers(*users, params.Users);
-        if (const TJsonValue *opt = TJson::Find(*root, u"options.opt"))
-            ReadOptions(*opt, params.Options);
-    } catch (const std::exception &) {
-        // A value that cannot be read (out of range): the fields read so far stay.
-    }
+        return QStringLiteral("Файл %1 на ККТ не содержит настроек в формате JSON, он не перезаписан").arg(path);
+    TConfigParams scratch;
+    if (!ReadConfigValues(*root, scratch))
+        return QStringLiteral("Файл %1 на ККТ содержит значение, которое программа не может прочитать, "
+                              "он не перезаписан").arg(path);
+    return QString();
 }
 
 std::optional<QByteArray> BuildConfigText(int section, const TConfigParams &params, const QString &currentText)
 {
     std::optional<TJsonValue> root = TJson::Parse(currentText);
     if (!root || !root->is_object())
+        return std::nullopt;
+    // The record cannot hold what the reading stopped at, nor what it skipped
+    // after it: writing the section would put our values over the register's.
+    TConfigParams scratch;
+    if (!ReadConfigValues(*root, scratch))
         return std::nullopt;
     switch (section) {
     case csHeaders:

@@ -19,7 +19,13 @@ QList<int> ConfigSections(int mode);
 // be read ends the reading, keeping what was read before.
 void ParseConfigText(const QString &text, TConfigParams &params);
 
+// Why the file at `path` must not be rewritten from its current text: it is
+// not a JSON object, or it holds a value the reading cannot take (the record
+// then lacks that value and whatever the reading skipped after it, so a write
+// would put zeros over the register's values). Empty when it may be written.
+QString ConfigWriteRefusal(const QString &path, const QString &currentText);
+
 // The section's values merged into the file's current text, as compact UTF-8
 // JSON; members the section does not name stay as they were. Nothing when
-// the current text is not a JSON object.
+// ConfigWriteRefusal refuses the current text.
 std::optional<QByteArray> BuildConfigText(int section, const TConfigParams &params, const QString &currentText);

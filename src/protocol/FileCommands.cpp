@@ -1,10 +1,10 @@
 // The register's file system and its configuration files.
 #include "protocol/ConfigText.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "protocol/TraceMask.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -17,17 +17,6 @@ constexpr int FolderMissingCode = 104;
 bool IsFirmwareImage(const QString &fileName)
 {
     return QFileInfo(fileName).suffix().compare(QLatin1String("bin"), Qt::CaseInsensitive) == 0;
-}
-
-// The file's bytes for the trace, one character per byte, with the values of
-// password members hidden.
-QString FileDumpForTrace(const QByteArray &content)
-{
-    static const QRegularExpression secret(
-        QStringLiteral(R"re(("(?:pasw|password|connectionPassword)"\s*:\s*)"(?:[^"\\]|\\.)*")re"));
-    QString text = QString::fromLatin1(content);
-    text.replace(secret, QStringLiteral("\\1\"********\""));
-    return QStringLiteral("WriteFile:\r\n") + text;
 }
 
 // "/ext/doc/os.pr" is the folder "/ext/doc" and the name "os.pr"; a file in
@@ -116,7 +105,7 @@ bool TQZFRZorv740Protocol::WriteFile(const QString &destFileName, QIODevice *dat
         content = data->readAll();
     }
     if (FLogEnabled && !IsFirmwareImage(destFileName))
-        WriteLog(FileDumpForTrace(content));
+        WriteLog(QStringLiteral("WriteFile:\r\n") + FileContentForTrace(content));
 
     TJsonValue request = NewRequest("WriteFile");
     request["Path"] = destFileName.toStdString();
@@ -192,8 +181,7 @@ bool TQZFRZorv740Protocol::WriteConfig(int mode, const TConfigParams &configPara
         // A file we cannot read as settings is left alone rather than replaced.
         const std::optional<QByteArray> merged = BuildConfigText(section, configParams, current);
         if (!merged)
-            return Fail("Exception", QStringLiteral("Файл %1 на ККТ не содержит настроек в формате JSON, "
-                                                    "он не перезаписан").arg(path));
+            return Fail("Exception", ConfigWriteRefusal(path, current));
         QBuffer buffer;
         buffer.setData(*merged);
         buffer.open(QIODevice::ReadOnly);

@@ -152,14 +152,17 @@ void TTcpClient::WriteFrame(const QByteArray &body)
 
 QByteArray TTcpClient::ReadFrame()
 {
+    // A peer that trickles the answer a byte at a time never lets a single
+    // wait run out; the whole frame gets twice the read timeout.
+    const QDeadlineTimer deadline(2 * qint64(FReadTimeoutMs));
     char prefix[4];
-    ReadExactly(prefix, sizeof(prefix));
+    ReadExactly(prefix, sizeof(prefix), deadline);
     const quint32 size = qFromBigEndian<quint32>(prefix);
     if (size > MaxFrameSize)
         FailAndClose("EFrameTooLarge", QStringLiteral("Размер ответа ККТ %1 байт превышает допустимые %2 байт")
                                            .arg(size).arg(MaxFrameSize));
     QByteArray body(static_cast<qsizetype>(size), Qt::Uninitialized);
-    ReadExactly(body.data(), body.size());
+    ReadExactly(body.data(), body.size(), deadline);
     return body;
 }
 
@@ -187,12 +190,13 @@ void TTcpClient::WriteAll(const char *data, qint64 size)
     }
 }
 
-void TTcpClient::ReadExactly(char *data, qint64 size)
+void TTcpClient::ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline)
 {
     if (FSocket < 0)
         throw ETransportError("ENotConnected", QStringLiteral("Нет соединения с ККТ"));
     while (size > 0) {
-        const short revents = WaitFor(FSocket, POLLIN, FReadTimeoutMs);
+        const qint64 leftMs = deadline.remainingTime();
+        const short revents = leftMs == 0 ? 0 : WaitFor(FSocket, POLLIN, int(qMin<qint64>(FReadTimeoutMs, leftMs)));
         // A late answer would be taken for the answer to the next request,
         // so a timed-out link is not used again.
         if (revents == 0)

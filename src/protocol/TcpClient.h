@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <functional>
@@ -43,7 +44,8 @@ public:
     // Whether the link is up; a link the peer has closed is closed here too.
     bool Connected();
 
-    // Limit for every single wait for data (not for the whole answer).
+    // Limit for every single wait for data; a whole frame must arrive within
+    // twice this time.
     void SetReadTimeout(int ms) { FReadTimeoutMs = ms; }
 
     void WriteFrame(const QByteArray &body);
@@ -51,7 +53,7 @@ public:
 
 private:
     void WriteAll(const char *data, qint64 size);
-    void ReadExactly(char *data, qint64 size);
+    void ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline);
     [[noreturn]] void FailAndClose(const char *kind, const QString &text);
     void CloseSocket();
 

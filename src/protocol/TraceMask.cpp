@@ -1,41 +1,74 @@
 #include "protocol/TraceMask.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 namespace {
 
-constexpr std::array<std::string_view, 4> SecretKeys = {"connectionPassword", "authHash", "password", "pasw"};
+// Member names are compared without regard to case: a peer or a file may
+// spell them "PASW" or "ConnectionPassword", and escapes are already decoded
+// by the parser.
+constexpr std::array<std::string_view, 4> SecretKeys = {"connectionpassword", "authhash", "password", "pasw"};
 constexpr std::string_view SecretPlaceholder = "********";
 
-bool IsSecretKey(const std::string &key)
+bool SameLatinText(std::string_view a, std::string_view b)
 {
-    for (const std::string_view secret : SecretKeys) {
-        if (key == secret)
-            return true;
-    }
-    return false;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
 }
 
-void MaskInPlace(TJsonValue &node)
+bool IsSecretKey(std::string_view key)
+{
+    return std::any_of(SecretKeys.begin(), SecretKeys.end(),
+                       [key](std::string_view secret) { return SameLatinText(key, secret); });
+}
+
+enum class TDataMask { Length, Keep };
+
+// Whatever the kind of a secret member's value (text, number, array,
+// object), the whole value goes.
+void MaskInPlace(TJsonValue &node, TDataMask data)
 {
     if (node.is_array()) {
         for (TJsonValue &element : node)
-            MaskInPlace(element);
+            MaskInPlace(element, data);
         return;
     }
     if (!node.is_object())
         return;
     for (auto &[key, member] : node.items()) {
-        if (key == "Data") {
+        if (IsSecretKey(key)) {
+            member = std::string(SecretPlaceholder);
+        } else if (data == TDataMask::Length && key == "Data") {
             const qsizetype length = TJson::AsText(member).size();
             member = QStringLiteral("<%1 символов>").arg(length).toStdString();
-        } else if (member.is_string() && IsSecretKey(key)) {
-            member = std::string(SecretPlaceholder);
         } else {
-            MaskInPlace(member);
+            MaskInPlace(member, data);
         }
     }
+}
+
+// Text that is not valid UTF-8 or holds control characters other than line
+// breaks and tabs is a binary file.
+bool IsBinary(const QByteArray &content)
+{
+    for (const char byte : content) {
+        const auto code = static_cast<unsigned char>(byte);
+        if ((code < 0x20 && code != '\t' && code != '\r' && code != '\n') || code == 0x7F)
+            return true;
+    }
+    return TJson::DecodeText(content).contains(QChar::ReplacementCharacter);
+}
+
+// A whole JSON document, not merely text that starts with one.
+bool IsJsonDocument(const QByteArray &content)
+{
+    return TJsonValue::accept(content.constData(), content.constData() + content.size());
 }
 
 } // namespace
@@ -43,6 +76,24 @@ void MaskInPlace(TJsonValue &node)
 TJsonValue MaskSecrets(const TJsonValue &message)
 {
     TJsonValue copy = message;
-    MaskInPlace(copy);
+    MaskInPlace(copy, TDataMask::Length);
     return copy;
+}
+
+QString FileContentForTrace(const QByteArray &content)
+{
+    if (IsBinary(content))
+        return QStringLiteral("<двоичные данные, %1 байт>").arg(content.size());
+    if (std::optional<TJsonValue> document = IsJsonDocument(content) ? TJson::Parse(content) : std::nullopt) {
+        MaskInPlace(*document, TDataMask::Keep);
+        return TJson::Serialize(*document, TJsonStyle::Compact);
+    }
+    // Text that is not JSON keeps its bytes; a quoted password name followed
+    // by a colon loses the value after it, quoted or not.
+    static const QRegularExpression secret(
+        QStringLiteral(R"re(("(?:pasw|password|connectionPassword|authHash)"\s*:\s*)(?:"(?:[^"\\]|\\.)*"?|[^,}\]\s]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = QString::fromLatin1(content);
+    text.replace(secret, QStringLiteral("\\1\"%1\"").arg(QLatin1String(SecretPlaceholder.data(), SecretPlaceholder.size())));
+    return text;
 }

@@ -73,22 +73,71 @@ bool TAesGcmSecretProtector::LoadKey()
 {
     if (FKey.size() == KeySize)
         return true;
-    QFile file(FKeyFileName);
-    if (!file.exists()) {
+    if (!QFile::exists(FKeyFileName)) {
         FErrorText = QStringLiteral("Нет ключа защиты паролей: ") + FKeyFileName;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        FErrorText = QStringLiteral("Не удается прочитать ключ защиты паролей: ") + file.errorString();
+    if (!CheckKeyDirectory())
+        return false;
+    // Not through a symbolic link: the key must be this very file.
+    const int fd = ::open(QFile::encodeName(FKeyFileName).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        FErrorText = SystemError(QStringLiteral("Не удается прочитать ключ защиты паролей ") + FKeyFileName);
         return false;
     }
-    const QByteArray key = file.read(KeySize + 1);
-    if (key.size() != KeySize) {
+    const bool ok = CheckOwnerOnly(fd, FKeyFileName, false);
+    QByteArray key(KeySize + 1, Qt::Uninitialized);
+    const ssize_t size = ok ? ::read(fd, key.data(), size_t(key.size())) : -1;
+    ::close(fd);
+    if (!ok)
+        return false;
+    if (size != KeySize) {
         FErrorText = QStringLiteral("Ключ защиты паролей поврежден: ") + FKeyFileName;
         return false;
     }
+    key.truncate(KeySize);
     FKey = key;
     return true;
+}
+
+// A key that another user owns is never used: whoever owns it can read it.
+// Our own key or folder that others may read or write is closed to them.
+bool TAesGcmSecretProtector::CheckOwnerOnly(int fd, const QString &path, bool directory)
+{
+    const mode_t mode = directory ? 0700 : 0600;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        FErrorText = SystemError(QStringLiteral("Не удается проверить права на ") + path);
+        return false;
+    }
+    if (directory ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) {
+        FErrorText = QStringLiteral("Ключ защиты паролей не используется: %1 не обычный файл или папка").arg(path);
+        return false;
+    }
+    if (info.st_uid != ::geteuid()) {
+        FErrorText = QStringLiteral("Ключ защиты паролей не используется: %1 принадлежит другому пользователю")
+                         .arg(path);
+        return false;
+    }
+    if ((info.st_mode & 077) != 0 && ::fchmod(fd, mode) != 0) {
+        FErrorText = SystemError(QStringLiteral("Ключ защиты паролей не используется: %1 доступен другим "
+                                                "пользователям, права не удается исправить").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool TAesGcmSecretProtector::CheckKeyDirectory()
+{
+    const QString dir = QFileInfo(FKeyFileName).absolutePath();
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        FErrorText = SystemError(QStringLiteral("Не удается открыть папку ") + dir);
+        return false;
+    }
+    const bool ok = CheckOwnerOnly(fd, dir, true);
+    ::close(fd);
+    return ok;
 }
 
 bool TAesGcmSecretProtector::CreateKey()
@@ -104,6 +153,8 @@ bool TAesGcmSecretProtector::CreateKey()
         FErrorText = SystemError(QStringLiteral("Не удается создать папку ") + dir);
         return false;
     }
+    if (!CheckKeyDirectory())
+        return false;
 
     QByteArray key(KeySize, Qt::Uninitialized);
     if (RAND_bytes(Bytes(key), KeySize) != 1) {

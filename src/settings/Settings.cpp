@@ -2,11 +2,33 @@
 
 #include "settings/SecretProtector.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// A write killed between creating its temporary file ("NAME.XXXXXX", as
+// QSaveFile names it) and renaming it leaves that file behind. One older than
+// a minute belongs to no write in progress.
+void RemoveStrayTemporaryFiles(const QString &fileName)
+{
+    const QFileInfo settings(fileName);
+    const QString pattern = settings.fileName() + QStringLiteral(".??????");
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList strays = settings.dir().entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &stray : strays)
+        if (stray.lastModified().toUTC() < before)
+            QFile::remove(stray.filePath());
+}
+
+} // namespace
 
 TSettings::TSettings(QString fileName, std::shared_ptr<TSecretProtector> protector)
     : FFileName(std::move(fileName)), FProtector(std::move(protector))
 {
+    if (!FFileName.isEmpty())
+        RemoveStrayTemporaryFiles(FFileName);
 }
 
 TIniFile TSettings::Load() const

@@ -343,6 +343,6 @@ TEST(TraceMask, HidesSecretsAtAnyDepth)
     const QString masked = TJson::Serialize(MaskSecrets(message), TJsonStyle::Compact);
     EXPECT_EQ(masked, QStringLiteral(R"({"command":"WriteConfig","authHash":"********",)"
                                      R"("connectionPassword":"********","login":"admin",)"
-                                     R"("users":[{"login":"u","pasw":"********"},{"password":"********","pasw":5}],)"
+                                     R"("users":[{"login":"u","pasw":"********"},{"password":"********","pasw":"********"}],)"
                                      R"("Data":"<8 символов>"})"));
 }

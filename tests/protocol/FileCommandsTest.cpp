@@ -274,6 +274,36 @@ TEST(ConfigText, Build)
     EXPECT_FALSE(BuildConfigText(csUsers, params, QString()).has_value());
 }
 
+// A value the reading cannot take (2^68 in an integer field) stops the reading;
+// writing any section of that file would put the record's zeros over what the
+// reading skipped, so the file is left as the register has it.
+TEST(ConfigText, UnreadableValueRefusesTheWrite)
+{
+    TConfigParams params;
+    params.Options.PrintBrightness = 1;
+    struct Case { int section; const char *current; };
+    const Case cases[] = {
+        {csOptions, R"({"options":{"opt":[1,295147905179352825856,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,5]}})"},
+        {csOptions, R"({"options":{"opt":[1,-2147483649,12]}})"},
+        {csNet, R"({"netcfg":{"cur":1e300,"ap":[{"ssid":"home"}]}})"},
+        {csOFD, R"({"ofd":{"url_ofd":"u","port_ofd":4294967296,"timer_ofd":60}})"},
+        {csServers, R"({"servers":{"tcp":{"port":70000000000}}})"},
+        {csUsers, R"({"users":[{"num":1},{"num":99999999999,"login":"k"}]})"},
+        // Another section's unreadable value also stops the reading of this one.
+        {csHeaders, R"({"headers":{"head":"h"},"ofd":{"port_ofd":1e30}})"},
+    };
+    for (const Case &c : cases) {
+        const QString current = QString::fromUtf8(c.current);
+        EXPECT_FALSE(BuildConfigText(c.section, params, current).has_value()) << c.current;
+        const QString refusal = ConfigWriteRefusal(ConfigFilePath(c.section), current);
+        EXPECT_TRUE(refusal.contains(ConfigFilePath(c.section))) << c.current;
+        EXPECT_TRUE(refusal.contains(QStringLiteral("не может прочитать"))) << c.current;
+    }
+    EXPECT_TRUE(ConfigWriteRefusal(QStringLiteral("/base/cfg/x.cfg"), QStringLiteral(R"({"options":{"opt":[1]}})"))
+                    .isEmpty());
+    EXPECT_TRUE(ConfigWriteRefusal(QStringLiteral("/base/cfg/x.cfg"), QStringLiteral("[]")).contains("JSON"));
+}
+
 TEST(ConfigCommands, ReadConfigReadsTheSelectedFilesInOrder)
 {
     TPeerClient bench;
@@ -350,6 +380,21 @@ TEST(ConfigCommands, WriteConfigMergesIntoTheCurrentFile)
     EXPECT_EQ(WrittenContent(requests[4]), QByteArray(R"({"headers":{"head":"","tile":""}})"));
 }
 
+TEST(ConfigCommands, WriteConfigLeavesAnUnreadableFileAlone)
+{
+    TPeerClient bench;
+    bench.Peer.AnswerJson(FileAnswer(R"({"options":{"opt":[1,295147905179352825856,12,13,14]}})"));
+    ASSERT_TRUE(bench.Connect());
+
+    TConfigParams params;
+    ASSERT_FALSE(bench.Client.WriteConfig(csOptions, params));
+    EXPECT_EQ(bench.Client.ErrorCode(), -1);
+    EXPECT_TRUE(bench.Client.ErrorMessage().contains(QStringLiteral("/base/cfg/options.cfg")));
+    const QList<TJsonValue> requests = bench.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0]["command"], "ReadFile");
+}
+
 TEST(FileCommands, WriteFileTraceDumpsContentsButNotFirmware)
 {
     QTemporaryDir root;
@@ -373,7 +418,7 @@ TEST(FileCommands, WriteFileTraceDumpsContentsButNotFirmware)
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(trace.readAll());
     EXPECT_TRUE(text.contains(
-        QStringLiteral(R"(WriteFile:)" "\r\n" R"({"users":[{"login":"admin","pasw":"********"}],"password" : "********"})")))
+        QStringLiteral(R"(WriteFile:)" "\r\n" R"({"users":[{"login":"admin","pasw":"********"}],"password":"********"})")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("s3cr")));
     EXPECT_FALSE(text.contains(QStringLiteral("Talvoni")));

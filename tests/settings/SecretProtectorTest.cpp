@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -122,6 +123,51 @@ TEST_F(SecretProtectorTest, ProgramsRacingToMakeTheKeyAgreeOnIt)
         EXPECT_EQ(second.Unprotect(*a, QStringLiteral("k")), QStringLiteral("a")) << round;
         EXPECT_EQ(first.Unprotect(*b, QStringLiteral("k")), QStringLiteral("b")) << round;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Our own key and folder that others may read or write are closed to them
+// before the key is used.
+TEST_F(SecretProtectorTest, OpenKeyAndFolderAreRepaired)
+{
+    ASSERT_TRUE(TAesGcmSecretProtector(KeyFile()).Protect(QStringLiteral("x"), QStringLiteral("k")));
+    const QString folder = QFileInfo(KeyFile()).absolutePath();
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(KeyFile()).constData(), 0666), 0);
+    TAesGcmSecretProtector protector(KeyFile());
+    EXPECT_TRUE(protector.Protect(QStringLiteral("x"), QStringLiteral("k"))) << protector.ErrorText().toStdString();
+    EXPECT_EQ(Mode(KeyFile()), 0600);
+    EXPECT_EQ(Mode(folder), 0700);
+}
+
+TEST_F(SecretProtectorTest, ForeignOrLinkedKeyIsRefused)
+{
+    ASSERT_TRUE(TAesGcmSecretProtector(KeyFile()).Protect(QStringLiteral("x"), QStringLiteral("k")));
+    // A key reached through a symbolic link may be anybody's.
+    const QString linked = Dir.filePath(QStringLiteral("conf/zorv740svc/linked.key"));
+    ASSERT_TRUE(QFile::link(KeyFile(), linked));
+    TAesGcmSecretProtector throughLink(linked);
+    EXPECT_FALSE(throughLink.Protect(QStringLiteral("x"), QStringLiteral("k")));
+    EXPECT_FALSE(throughLink.ErrorText().isEmpty());
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving the key to another user needs root";
+    constexpr uid_t Nobody = 65534;
+    ASSERT_EQ(::chown(QFile::encodeName(KeyFile()).constData(), Nobody, Nobody), 0);
+    TAesGcmSecretProtector foreignKey(KeyFile());
+    EXPECT_FALSE(foreignKey.Protect(QStringLiteral("x"), QStringLiteral("k")));
+    EXPECT_TRUE(foreignKey.ErrorText().contains(QStringLiteral("другому пользователю")))
+        << foreignKey.ErrorText().toStdString();
+
+    ASSERT_EQ(::chown(QFile::encodeName(KeyFile()).constData(), 0, 0), 0);
+    const QString folder = QFileInfo(KeyFile()).absolutePath();
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
+    TAesGcmSecretProtector foreignFolder(KeyFile());
+    EXPECT_FALSE(foreignFolder.Protect(QStringLiteral("x"), QStringLiteral("k")));
+    EXPECT_TRUE(foreignFolder.ErrorText().contains(folder)) << foreignFolder.ErrorText().toStdString();
 }
 
 } // namespace

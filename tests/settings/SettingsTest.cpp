@@ -3,6 +3,7 @@
 #include "settings/ServiceFiles.h"
 #include "settings/Settings.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -191,6 +192,33 @@ TEST_F(SettingsTest, ServiceFilesDefaultToShippedFilesInFactoryMode)
     EXPECT_EQ(stored.FwUpdateFilename, u"/fw.bin"_s);
     EXPECT_EQ(stored.FwWiFiUpdateFilename1, QString()) << "a stored empty path is not replaced by the default";
     EXPECT_EQ(stored.LogoFilename, u"/logo.bmp"_s);
+}
+
+} // namespace
+
+namespace {
+
+// A write killed before its rename leaves "zorv740svc.ini.XXXXXX"; the next
+// start removes it unless it may belong to a write in progress.
+TEST(SettingsStartTest, StrayTemporaryFilesOfKilledWritesAreRemoved)
+{
+    QTemporaryDir dir;
+    const auto touch = [&](const QString &name, qint64 ageSecs) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Main]\n");
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSecs), QFileDevice::FileModificationTime));
+    };
+    touch(u"zorv740svc.ini.Ab12Cd"_s, 3600);
+    touch(u"zorv740svc.ini.Xy34Zw"_s, 0);      // a write in progress now
+    touch(u"zorv740svc.ini.bak"_s, 3600);
+    touch(u"other.ini.Ab12Cd"_s, 3600);
+    TSettings settings(dir.filePath(u"zorv740svc.ini"_s), nullptr);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"zorv740svc.ini.Ab12Cd"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"zorv740svc.ini.Xy34Zw"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"zorv740svc.ini.bak"_s)));
+    EXPECT_TRUE(QFile::exists(dir.filePath(u"other.ini.Ab12Cd"_s)));
 }
 
 } // namespace
