@@ -41,11 +41,13 @@ THeadersPage::THeadersPage(TShell &shell) : TConfigPage(shell, Spec())
     texts->addWidget(new QLabel(u"Заголовок чека"_s, this), 0, 0);
     texts->addWidget(Field(u"ParamCheckHeaderEdit"_s), 1, 0);
     texts->addWidget(Hint(this), 2, 0);
-    texts->addWidget(new QLabel(u"Окончание чека"_s, this), 3, 0);
+    texts->addWidget(new QLabel(u"Окончание чека"_s, this), 3, 0, Qt::AlignBottom);
     texts->addWidget(Field(u"ParamCheckBottomEdit"_s), 4, 0);
     texts->addWidget(Hint(this), 5, 0);
+    texts->addWidget(new QLabel(u"Режим печати чека"_s, this), 6, 0, Qt::AlignBottom);
+    // Each label keeps its distance from the hint above it.
     texts->setRowMinimumHeight(3, 30);
-    texts->addWidget(new QLabel(u"Режим печати чека"_s, this), 6, 0);
+    texts->setRowMinimumHeight(6, 30);
     auto *mode = Field(u"ParamCheckModeCombo"_s);
     mode->setMinimumWidth(260);
     texts->addWidget(mode, 7, 0, Qt::AlignLeft);
