@@ -120,6 +120,22 @@ TEST_F(TConfigPagesTest, ConnectionCheckThroughTheRegister)
     EXPECT_EQ(Dialogs.Messages[0].Icon, miError);
 }
 
+// The wait for the check's answer is the page's timeout on top of the usual
+// one; a register that takes longer counts as no answer at all.
+TEST_F(TConfigPagesTest, ConnectionCheckWithoutAnAnswerFromTheRegister)
+{
+    Settings.Write(SettingKeys::ConnectionTimeout, 1);
+    NewForm();
+    Click(u"ParamOfdReadButton"_s);
+    Find<QSpinBox>(u"ParamOfdTimeoutSpin"_s)->setValue(0);
+    Host.Faults().SetAnswerDelayMs(1500);
+    Click(u"CheckConnectOfdButton"_s);
+    Host.Faults().Reset();
+    ASSERT_EQ(Dialogs.Messages.size(), 1);
+    EXPECT_TRUE(Dialogs.Messages[0].Text.startsWith(u"Ошибка связи с ККТ\r\n\r\n(-1) "_s))
+        << Dialogs.Messages[0].Text.toStdString();
+}
+
 TEST_F(TConfigPagesTest, ReceiptParametersWriteTwoSectionsKeepingTheRegistersOtherOptions)
 {
     Click(u"ParamHeadersReadButton"_s);
