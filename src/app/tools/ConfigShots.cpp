@@ -39,6 +39,7 @@ QList<TShot> ConfigShots()
 {
     return {
         {u"params"_s, ptParams, nullptr},
+        {u"params_ofd_locked"_s, ptParamsOfd, nullptr},
         {u"params_ofd"_s, ptParamsOfd, Read(u"ParamOfdReadButton"_s)},
         {u"params_headers"_s, ptParamsHeaders, Read(u"ParamHeadersReadButton"_s)},
         {u"params_users"_s, ptParamsUsers, Read(u"ParamUsersReadButton"_s)},
