@@ -46,6 +46,9 @@ inline const TBoolKey ConnectionLog{u"Connection"_s, u"Log"_s, false};
 // change them; stored protected like every password.
 inline const TTextKey DefaultConnPass{u"Defaults"_s, u"ConnPass"_s, u"Talvoni"_s};
 inline const TTextKey DefaultUserPass{u"Defaults"_s, u"Pass"_s, u"30"_s};
+// The factory password of the register's first cashier ("cashier1"), which
+// the users page proposes with the administrator's (DefaultUserPass).
+inline const TTextKey DefaultCashierPass{u"Defaults"_s, u"CashierPass"_s, u"1"_s};
 
 inline const TIntKey MainFormWidth{u"MainForm"_s, u"Width"_s, 800};
 inline const TIntKey MainFormHeight{u"MainForm"_s, u"Height"_s, 600};

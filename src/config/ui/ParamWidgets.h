@@ -1,0 +1,36 @@
+#pragma once
+
+#include "config/ParamFields.h"
+
+class QDialog;
+class QLineEdit;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+class TDialogService;
+
+// The controls of the configuration pages and their dialogs.
+
+// The control of a field row: a line edit, spin box, list or check box
+// carrying the field's name.
+QWidget *NewParamField(const TParamFieldSpec &spec);
+QVariant ParamFieldValue(const QWidget *field);
+void SetParamFieldValue(QWidget *field, const QVariant &value);
+
+// A password edit masked with "●"; the button shows it in clear while it is
+// held down and masks it with "*" on release.
+QToolButton *NewShowPasswordButton(QLineEdit *edit, const QString &name);
+
+// A read-only grid selecting whole rows, with its column titles.
+QTableWidget *NewParamGrid(const QString &name, const QStringList &titles);
+// Replaces the grid's rows by the cell texts; the check column shows
+// its row's flag as a check mark instead of text.
+void FillParamGrid(QTableWidget *grid, const QList<QStringList> &rows, int checkColumn = -1,
+                   const QList<bool> &flags = {});
+
+// Puts the dialog's centre on the window's centre (integer halves).
+void CentreDialogOver(QDialog *dialog, const QWidget *window);
+
+// A refusal in a message box ("Информация", error icon), then the focus on
+// its field among the owner's children; true when there was one.
+bool ShowRefusal(TDialogService &dialogs, QWidget *owner, const std::optional<TParamIssue> &issue);

@@ -1,0 +1,100 @@
+#include "config/ui/UserEditForm.h"
+
+#include "app/logic/DialogService.h"
+#include "config/UsersParams.h"
+#include "config/ui/ParamWidgets.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QLineEdit *NewEdit(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(300);
+    return edit;
+}
+
+} // namespace
+
+TUserEditForm::TUserEditForm(TDialogService &dialogs, QWidget *parent)
+    : QDialog(parent), FDialogs(dialogs), FLoginEdit(NewEdit(this, u"LoginEdit"_s, 512)),
+      FNameEdit(NewEdit(this, u"NameEdit"_s, 512)), FPassEdit(NewEdit(this, u"PassEdit"_s, 50))
+{
+    setObjectName(u"UserEditForm"_s);
+    setWindowTitle(u"Пользователь ККТ"_s);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(new QLabel(u"Логин (для авторизации на ККТ)"_s, this), 0, 0, 1, 2);
+    fields->addWidget(FLoginEdit, 1, 0, 1, 2);
+    fields->addWidget(new QLabel(u"Имя кассира (для чека и ОФД)"_s, this), 2, 0, 1, 2);
+    fields->addWidget(FNameEdit, 3, 0, 1, 2);
+    fields->addWidget(new QLabel(u"Пароль"_s, this), 4, 0, 1, 2);
+    fields->addWidget(FPassEdit, 5, 0);
+    QToolButton *show = NewShowPasswordButton(FPassEdit, u"ShowPassButton"_s);
+    show->setParent(this);
+    fields->addWidget(show, 5, 1);
+
+    auto *ok = new QPushButton(u"OK"_s, this);
+    ok->setObjectName(u"OkButton"_s);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TUserEditForm::OkButtonClick);
+    auto *cancel = new QPushButton(u"Отмена"_s, this);
+    cancel->setObjectName(u"CancelButton"_s);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TUserEditForm::SetUser(const TConfigUserParams &user, bool loginLocked)
+{
+    FLoginEdit->setText(user.Login);
+    FNameEdit->setText(user.Name);
+    FPassEdit->setText(user.Pasw);
+    // Locked, the login stays readable on the button-face background.
+    FLoginEdit->setReadOnly(loginLocked);
+    QPalette palette = QApplication::palette(FLoginEdit);
+    if (loginLocked)
+        palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    FLoginEdit->setPalette(palette);
+}
+
+TConfigUserParams TUserEditForm::User() const
+{
+    return {0, FLoginEdit->text(), FNameEdit->text(), FPassEdit->text()};
+}
+
+void TUserEditForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FNameEdit->selectAll();
+    FNameEdit->setFocus();
+}
+
+void TUserEditForm::OkButtonClick()
+{
+    FLoginEdit->setText(FLoginEdit->text().trimmed());
+    FNameEdit->setText(FNameEdit->text().trimmed());
+    if (!ShowRefusal(FDialogs, this, UsersParams::UserRefusal(User())))
+        accept();
+}
