@@ -99,7 +99,8 @@ void OpenCheck(TCommandContext &context)
     state.AddReceipt(record);
     context.StateChanged = true;
     context.Answer["shiftNum"] = state.Shift.Num;
-    context.Answer["checkNum"] = receipt.Num;
+    // The number of the shift's last receipt; the new one gets the next.
+    context.Answer["checkNum"] = receipt.Num - 1;
 }
 
 // The marking code of a position: it must have been checked and accepted.
