@@ -105,6 +105,7 @@ TIndAttrPropForm::TIndAttrPropForm(TShell &shell)
     FTable->setHorizontalHeaderLabels({u"ФОИВ"_s, u"Дата документа"_s, u"Номер  документа"_s, u"Значение"_s});
     FTable->horizontalHeader()->setDefaultSectionSize(110);
     FTable->horizontalHeader()->setStretchLastSection(true);
+    FTable->setWordWrap(false);
     FTable->setItemDelegateForColumn(icFOIV, new TFoivDelegate(FTable));
     FTable->setItemDelegateForColumn(icDocDate, new TDateDelegate(FTable));
 
@@ -143,6 +144,9 @@ void TIndAttrPropForm::Load(const QList<TIndustryAttribute> &list)
     FTable->setRowCount(0);
     for (const TIndustryAttribute &attribute : list)
         AddRow(attribute);
+    FTable->resizeColumnsToContents();
+    for (int column = 0; column < FTable->columnCount(); ++column)
+        FTable->setColumnWidth(column, qBound(110, FTable->columnWidth(column), 220));
 }
 
 void TIndAttrPropForm::AddRow(const TIndustryAttribute &attribute)

@@ -17,6 +17,8 @@ public:
     // Shows the list modally; whatever the user leaves in the table is the
     // list afterwards.
     void Edit(QList<TIndustryAttribute> &list);
+    // The rows of the table from the list.
+    void Load(const QList<TIndustryAttribute> &list);
 
     QTableWidget *Table() const { return FTable; }
     void AddButtonClick();
@@ -25,7 +27,6 @@ public:
     void done(int result) override;
 
 private:
-    void Load(const QList<TIndustryAttribute> &list);
     QList<TIndustryAttribute> Rows() const;
     void AddRow(const TIndustryAttribute &attribute);
 

@@ -24,8 +24,10 @@ TPropertyDialog::TPropertyDialog(TShell &shell, const TSpec &spec, const TPropTa
     FGrid->setObjectName(u"PropGrid"_s);
     FHint->setObjectName(u"HintLabel"_s);
     FHint->setFrameShape(QFrame::StyledPanel);
-    FHint->setWordWrap(false);
-    FHint->setMinimumHeight(FHint->fontMetrics().height() + 8);
+    // Long hints wrap onto a second line rather than being cut off.
+    FHint->setWordWrap(true);
+    FHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FHint->setFixedHeight(FHint->fontMetrics().lineSpacing() * 2 + 8);
 
     auto *defaults = new QPushButton(u"По умолчанию"_s, this);
     defaults->setObjectName(u"DefaultButton"_s);
