@@ -146,7 +146,7 @@ void TIndAttrPropForm::Load(const QList<TIndustryAttribute> &list)
         AddRow(attribute);
     FTable->resizeColumnsToContents();
     for (int column = 0; column < FTable->columnCount(); ++column)
-        FTable->setColumnWidth(column, qBound(110, FTable->columnWidth(column), 220));
+        FTable->setColumnWidth(column, qBound(110, FTable->columnWidth(column), 160));
 }
 
 void TIndAttrPropForm::AddRow(const TIndustryAttribute &attribute)
