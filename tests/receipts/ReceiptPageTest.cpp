@@ -4,12 +4,15 @@
 #include "common/IniFile.h"
 #include "emulator/RegisterState.h"
 #include "receipts/ui/CheckIDForm.h"
+#include "receipts/ui/IndAttrPropForm.h"
 #include "receipts/ui/PropertyGrid.h"
 #include "receipts/ui/ReceiptDialogs.h"
 #include "receipts/ui/ReceiptPage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -366,6 +369,78 @@ TEST_F(ReceiptPageTest, ATestRunReportsAFailedReceiptAndGoesOn)
     EXPECT_EQ(lines.last(), u"Осталось чеков :  0"_s);
     EXPECT_FALSE(Page->PrintChecksTimer().isActive());
     EXPECT_EQ(Find<QPushButton>(u"PrintChecksButton"_s)->text(), u"Печать чеков"_s);
+}
+
+} // namespace
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+TEST_F(ReceiptPageTest, TheGridEditsThroughItsEditorsAndCommitsOnOk)
+{
+    Host.WithState([](TRegisterState &state) { state.Receipt.Status = rsOpen; });
+    Dialogs.DialogScripts.push_back([](QDialog &dialog) {
+        auto &form = dynamic_cast<TAddCheckPosForm &>(dialog);
+        TPropertyGrid &grid = form.Grid();
+        grid.SelectField(u"Price"_s);
+        EXPECT_TRUE(form.Hint().startsWith(u"Тег <1079>"_s));
+        grid.editItem(form.RowByFieldName(u"Price"_s), 1);
+        auto *editor = grid.findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(u"10,555"_s);
+        form.OkButtonClick(); // commits the cell first: then the quantity is missing
+        EXPECT_EQ(form.Model().Money(u"Price"_s), Money(u"10.56"_s));
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(form.Model().Selected(), u"Qty"_s);
+        EXPECT_EQ(form.RowByFieldName(u"Price"_s)->text(1), u"10"_s + QLocale().decimalPoint() + u"56"_s);
+
+        // A double-click steps a pick row to its next value.
+        QTreeWidgetItem *tax = form.RowByFieldName(u"TaxCode"_s);
+        emit grid.itemDoubleClicked(tax, 1);
+        EXPECT_EQ(form.Model().Int(u"TaxCode"_s), 7);
+        dialog.reject();
+    });
+    Page->AddCheckPosButtonClick();
+    EXPECT_EQ(Dialogs.Texts(), QStringList({u"Не указано количество"_s}));
+}
+
+TEST_F(ReceiptPageTest, IndustryAttributesAreEditedInTheirOwnDialogAndCounted)
+{
+    Dialogs.DialogScripts.push_back([this](QDialog &dialog) {
+        auto &form = dynamic_cast<TOpenCheckPropForm &>(dialog);
+        Dialogs.DialogScripts.push_back([](QDialog &list) {
+            auto &industry = dynamic_cast<TIndAttrPropForm &>(list);
+            industry.AddButtonClick();
+            industry.AddButtonClick();
+            industry.Table()->item(1, 3)->setText(u"Значение"_s);
+            industry.accept();
+        });
+        form.Grid().findChild<QToolButton *>(u"IndAttrListButton"_s)->click();
+        EXPECT_EQ(form.Model().Int(u"IndAttrList"_s), 2);
+        EXPECT_EQ(form.Model().Selected(), u"IndAttrList"_s);
+        // "По умолчанию" empties the list as well, after a question.
+        Dialogs.Answers.push_back(daNo);
+        form.DefaultButtonClick();
+        EXPECT_EQ(form.Model().Int(u"IndAttrList"_s), 2);
+        form.OkButtonClick();
+    });
+    Page->OpenCheckButtonClick();
+    EXPECT_EQ(Settings.ReadInteger(u"OpenCheck"_s, u"IndustryAttributes.Count"_s, 0), 2);
+    EXPECT_EQ(Settings.ReadString(u"OpenCheck"_s, u"IndustryAttributes[1].idFOIV"_s, {}), u"001"_s);
+    EXPECT_EQ(Settings.ReadString(u"OpenCheck"_s, u"IndustryAttributes[1].Value"_s, {}), u"Значение"_s);
+    EXPECT_EQ(Dialogs.Texts().last(), u"Установить значения по умолчанию?"_s);
+
+    Dialogs.DialogScripts.push_back([this](QDialog &dialog) {
+        auto &form = dynamic_cast<TOpenCheckPropForm &>(dialog);
+        EXPECT_EQ(form.Model().Int(u"IndAttrList"_s), 2);
+        Dialogs.Answers.push_back(daYes);
+        form.DefaultButtonClick();
+        EXPECT_EQ(form.Model().Int(u"IndAttrList"_s), 0);
+        dialog.reject();
+    });
+    Page->OpenCheckButtonClick();
+    EXPECT_EQ(Settings.ReadInteger(u"OpenCheck"_s, u"IndustryAttributes.Count"_s, 0), 2) << "cancelled: kept";
 }
 
 } // namespace
