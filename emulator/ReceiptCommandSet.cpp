@@ -6,6 +6,7 @@
 #include "emulator/DocumentText.h"
 #include "emulator/EmulatorSettings.h"
 #include "emulator/FnArchive.h"
+#include "emulator/ReceiptAttributes.h"
 #include "emulator/RegisterDateTexts.h"
 
 namespace {
@@ -79,6 +80,8 @@ void OpenCheck(TCommandContext &context)
         if (*correctionType == 1 && context.Text(u"correctionInfo.causeDocNum").trimmed().isEmpty())
             return context.Refuse(TRefusals::MissingParameter(QStringLiteral("correctionInfo.causeDocNum")));
     }
+    if (!TReceiptAttributes::CheckIndustryAttributes(context, u"attrValue"))
+        return;
     TRegisterState &state = context.State;
     const TCashierData cashier = TCommandGuards::Cashier(context);
     TReceiptState &receipt = state.Receipt;
@@ -148,6 +151,8 @@ void AddGoods(TCommandContext &context)
     const qint64 sum = context.Int(u"sum", (*price * *qty + 5000) / 10000);
     if (sum < 0)
         return context.Refuse(TRefusals::BadParameter(QStringLiteral("sum")));
+    if (!TReceiptAttributes::CheckAgent(context) || !TReceiptAttributes::CheckIndustryAttributes(context, u"value"))
+        return;
     TRegisterState &state = context.State;
     TReceiptState &receipt = state.Receipt;
     if (receipt.Positions.size() >= state.Identity.MaxGoodsQty)
