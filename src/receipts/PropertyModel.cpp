@@ -195,12 +195,25 @@ QString FormatMoney(TCurrency value)
     return (negative ? u"-"_s : QString()) + whole + locale.decimalPoint() + plain.mid(point + 1);
 }
 
-QString FormatQuantity(TCurrency value)
+namespace {
+
+QString WithoutTrailingZeros(QString text)
 {
-    QString text = value.ToText(3);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text.replace(u'.', QLocale().decimalPoint());
+    return text;
+}
+
+} // namespace
+
+QString FormatQuantity(TCurrency value)
+{
+    return WithoutTrailingZeros(value.ToText(3)).replace(u'.', QLocale().decimalPoint());
+}
+
+QString PlainNumber(TCurrency value)
+{
+    return WithoutTrailingZeros(value.ToText(4));
 }

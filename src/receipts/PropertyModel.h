@@ -145,3 +145,5 @@ private:
 QString FormatMoney(TCurrency value);
 // A quantity with at most three decimals ("0.###").
 QString FormatQuantity(TCurrency value);
+// All decimals that matter, "." as separator: 10.5 for 10.5000.
+QString PlainNumber(TCurrency value);

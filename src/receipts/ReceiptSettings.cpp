@@ -3,6 +3,7 @@
 #include "common/CommonHelper.h"
 #include "common/IniFile.h"
 #include "receipts/GoodsRules.h"
+#include "receipts/PropertyModel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,12 +54,7 @@ public:
     void Bool(const QString &key, bool value) { FIni.WriteBool(FName, key, value); }
     void Number(const QString &key, TCurrency value)
     {
-        QString text = value.ToText(4);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-        Text(key, text.replace(u'.', TCommonHelper::DecimalSeparator()));
+        Text(key, PlainNumber(value).replace(u'.', TCommonHelper::DecimalSeparator()));
     }
     void Date(const QString &key, TDateTime value) { Text(key, DateOf(value).toString(DateFormat)); }
     void DateTime(const QString &key, TDateTime value) { Text(key, DateTimeOf(value).toString(DateTimeFormat)); }

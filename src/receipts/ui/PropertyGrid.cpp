@@ -87,7 +87,8 @@ public:
             edit->setDateTime(value.IsZero() ? QDateTime(NoDate, QTime(0, 0)) : value.ToQDateTime());
         } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             const bool number = field->Kind == pkCurrency || field->Kind == pkQuantity;
-            line->setText(number && !model.IsEmpty(field->Name) ? FormatQuantityPlain(model.Money(field->Name))
+            // Full precision for editing: the grid shows ",0.00".
+            line->setText(number && !model.IsEmpty(field->Name) ? PlainNumber(model.Money(field->Name))
                                                                 : model.Value(field->Name));
         }
     }
@@ -113,18 +114,6 @@ public:
     bool IsEditing() const { return FEditor != nullptr; }
 
 private:
-    // Full precision for editing: the grid shows ",0.00", the editor the
-    // stored value.
-    static QString FormatQuantityPlain(TCurrency value)
-    {
-        QString text = value.ToText(4);
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-        return text;
-    }
-
     static QString EditorValue(QWidget *editor, const TPropField &field)
     {
         if (auto *combo = qobject_cast<QComboBox *>(editor))

@@ -16,9 +16,9 @@
 #include "receipts/ui/ReceiptDialogs.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -194,7 +194,7 @@ void TReceiptPage::AddCheckPosButtonClick()
 void TReceiptPage::CloseCheckButtonClick()
 {
     const QString activity = u"Закрытие чека"_s;
-    TIniFile ini = ReadSettingsFile(FShell.Settings());
+    const TIniFile ini = ReadSettingsFile(FShell.Settings());
     const bool printDoc = TReceiptSettings::LoadPrintDoc(ini);
     if (!ReceiptStateAllows(Spec(activity), [](int status) { return status == ReceiptOpen; },
                             u"В ККТ нет открытого чека"_s))
