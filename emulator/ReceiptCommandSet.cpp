@@ -7,6 +7,7 @@
 #include "emulator/EmulatorSettings.h"
 #include "emulator/FnArchive.h"
 #include "emulator/Money.h"
+#include "emulator/ReceiptAttributes.h"
 #include "emulator/RegisterDateTexts.h"
 
 namespace {
@@ -80,6 +81,8 @@ void OpenCheck(TCommandContext &context)
         if (*correctionType == 1 && context.Text(u"correctionInfo.causeDocNum").trimmed().isEmpty())
             return context.Refuse(TRefusals::MissingParameter(QStringLiteral("correctionInfo.causeDocNum")));
     }
+    if (!TReceiptAttributes::CheckIndustryAttributes(context, u"attrValue"))
+        return;
     TRegisterState &state = context.State;
     const TCashierData cashier = TCommandGuards::Cashier(context);
     TReceiptState &receipt = state.Receipt;
@@ -100,7 +103,8 @@ void OpenCheck(TCommandContext &context)
     state.AddReceipt(record);
     context.StateChanged = true;
     context.Answer["shiftNum"] = state.Shift.Num;
-    context.Answer["checkNum"] = receipt.Num;
+    // The number of the shift's last receipt; the new one gets the next.
+    context.Answer["checkNum"] = receipt.Num - 1;
 }
 
 // The marking code of a position: it must have been checked and accepted.
@@ -153,6 +157,8 @@ void AddGoods(TCommandContext &context)
     const qint64 sum = context.Int(u"sum", *cost);
     if (!TMoney::Valid(sum))
         return context.Refuse(TRefusals::BadParameter(QStringLiteral("sum")));
+    if (!TReceiptAttributes::CheckAgent(context) || !TReceiptAttributes::CheckIndustryAttributes(context, u"value"))
+        return;
     TRegisterState &state = context.State;
     TReceiptState &receipt = state.Receipt;
     if (receipt.Positions.size() >= state.Identity.MaxGoodsQty)

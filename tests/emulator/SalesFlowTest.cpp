@@ -108,7 +108,7 @@ TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
     QString checkID;
     int checkNum = 0;
     ASSERT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
-    EXPECT_EQ(checkNum, 1);
+    EXPECT_EQ(checkNum, 0); // the shift's last receipt; this one is the next
     TSaleInfo sale;
     ASSERT_OK(Client.AddGoods(Goods(QStringLiteral("Хлеб #1"), 2, 45.50, 2), sale, false));
     EXPECT_EQ(sale.GoodsNum, 1);

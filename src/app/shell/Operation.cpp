@@ -92,6 +92,11 @@ bool TOperation::Run(const TCommand &command, bool withHeadline)
     return false;
 }
 
+bool TOperation::Try(const TCommand &command)
+{
+    return FClient && Call(command);
+}
+
 void TOperation::Close()
 {
     if (!FClient)

@@ -50,6 +50,9 @@ public:
     bool Open();
     // Without headline only the error line is shown.
     bool Run(const TCommand &command, bool withHeadline = true);
+    // A command whose failure the caller handles itself (or ignores):
+    // nothing is reported and the session stays open.
+    bool Try(const TCommand &command);
     void Close();
     // A refusal of the operation's own (e.g. a shift already open), shown as
     // plain text in the output; the session is closed.

@@ -1,17 +1,85 @@
 #pragma once
 
 #include "app/shell/PageFrame.h"
+#include "common/Currency.h"
 
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class TAddCheckPosForm;
+class TCheckIDForm;
+class TCloseCheckPropForm;
+class TIndAttrPropForm;
+class TInputQueryForm;
 class TMemo;
+class TOpenCheckPropForm;
 class TShell;
+struct TOperationSpec;
 
-// "Кассовый чек": receipts opened, filled and closed from the program.
+// "Кассовый чек": a receipt opened, filled and closed by hand, its state by
+// identifier, cancelling an open receipt, finishing an interrupted print,
+// and the hidden test run of one-position receipts.
 class TReceiptPage final : public TPageFrame
 {
 public:
-    explicit TReceiptPage(TShell &shell);
+    TReceiptPage(TShell &shell, bool showTestRun);
+    ~TReceiptPage() override;
+
+    void OpenCheckButtonClick();
+    void AddCheckPosButtonClick();
+    void CloseCheckButtonClick();
+    void GetCheckStatusButtonClick();
+    void ResetCheckButtonClick();
+    void RepeatPrintButtonClick();
+    void PrintChecksButtonClick();
+    void PrintChecksTimerTimer();
+
+    const QString &CheckID() const { return FCheckID; }
+    TCurrency CheckSum() const { return FCheckSum; }
+    int TestCheckCount() const { return FTestCheckCount; }
+    QTimer &PrintChecksTimer() { return FPrintChecksTimer; }
+
+    // The dialogs, made on first use.
+    TOpenCheckPropForm &OpenCheckPropForm();
+    TAddCheckPosForm &AddCheckPosForm();
+    TCloseCheckPropForm &CloseCheckPropForm();
+    TIndAttrPropForm &IndAttrPropForm();
+    TCheckIDForm &CheckIDForm();
 
 private:
+    // The first exchange of a two-step operation: the state of the receipt
+    // in the register, the session closed again before the user decides.
+    // False (reported) when the register cannot say or the state refuses.
+    bool ReceiptStateAllows(const TOperationSpec &spec, const std::function<bool(int)> &allowed,
+                            const QString &refusal);
+    TOperationSpec Spec(const QString &activity, bool pauseFirst = true) const;
+    // The three questions of the test run; false when one was cancelled or
+    // not a number.
+    bool AskTestRun();
+    bool AskValue(const QString &caption, const QString &prompt, const QString &preset, QString &value);
+    bool PrintTestCheck(bool printDoc, int &shiftNum, int &checkNum, int &errorCode, QString &errorText);
+    void SetTestRunActive(bool active);
+
     TShell &FShell;
     TMemo *FReceiptMemo;
+    QPushButton *FPrintChecksButton;
+    QTimer FPrintChecksTimer;
+
+    QString FCheckID;
+    TCurrency FCheckSum;
+    int FTestCheckCount = 0;
+    int FTestCheckInterval = 0;
+    bool FTestCheckWithPrint = false;
+    bool FPrintChecksTimerStopFlag = false;
+    bool FTestRunActive = false; // the button's state: 0 idle, 1 running
+
+    std::unique_ptr<TIndAttrPropForm> FIndAttrPropForm;
+    std::unique_ptr<TOpenCheckPropForm> FOpenCheckPropForm;
+    std::unique_ptr<TAddCheckPosForm> FAddCheckPosForm;
+    std::unique_ptr<TCloseCheckPropForm> FCloseCheckPropForm;
+    std::unique_ptr<TCheckIDForm> FCheckIDForm;
+    std::unique_ptr<TInputQueryForm> FInputQueryForm;
 };
