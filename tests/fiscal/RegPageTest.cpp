@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -289,7 +290,11 @@ TEST_F(RegPageTest, UnsentNotificationsAlsoKeepTheRegisterOnline)
 {
     Host.WithState([](TRegisterState &state) {
         state.FiscalDrive.UnsignedDocs = {};
-        state.FiscalDrive.Notifications.append({1, state.Now(), "0104600439931256", 1, 10000});
+        TMarkingNotification sold;
+        sold.Num = 1;
+        sold.DateTime = state.NowDateTime();
+        sold.Code = QByteArrayLiteral("0104600439931256215Abc");
+        state.FiscalDrive.Notifications.append(sold);
     });
     ReadFromKkt();
     Reasons()->SetCheckedBits({5});

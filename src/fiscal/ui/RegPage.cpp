@@ -267,7 +267,8 @@ void TRegPage::RegExecButtonClick()
 
 bool TRegPage::ReadRunKktNum(QString &kktNum)
 {
-    TOperationSpec spec{nullptr, LockSet()};
+    TOperationSpec spec;
+    spec.LockSet = LockSet();
     spec.PauseFirst = false;
     TOperation op(FShell, spec);
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
@@ -293,7 +294,8 @@ void TRegPage::Refuse(TOperation &op, const TRegRefusal &refusal)
 
 void TRegPage::RunRegistration(const QString &kktNum)
 {
-    TOperationSpec spec{nullptr, LockSet()};
+    TOperationSpec spec;
+    spec.LockSet = LockSet();
     spec.Headlines = false;
     TOperation op(FShell, spec);
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }, false))
