@@ -207,16 +207,6 @@ QWidget *TRegPage::BuildRegGroup()
     field(rfOfdName, u"Наименование ОФД"_s, u"<1046>"_s, u"RegOfdNameEdit"_s, &TRegPageData::OfdName);
     field(rfOfdInn, u"ИНН ОФД"_s, u"<1017>"_s, u"RegOfdInnEdit"_s, &TRegPageData::OfdInn);
 
-    auto *left = new QVBoxLayout;
-    left->addLayout(fields);
-    FRegOismPortSpin = NewPortSpin(u"RegOismPortSpin"_s);
-    FRegOfdPortSpin = NewPortSpin(u"RegOfdPortSpin"_s);
-    left->addWidget(ServerBox(u"Параметры сервера ОИСМ"_s, NewTextField(u"RegOismUrlEdit"_s, &TRegPageData::OismUrl),
-                              FRegOismPortSpin));
-    left->addWidget(ServerBox(u"Параметры сервера ОФД"_s, NewTextField(u"RegOfdUrlEdit"_s, &TRegPageData::OfdUrl),
-                              FRegOfdPortSpin));
-    left->addStretch(1);
-
     using M = TKKTRegistrationMode;
     using T = TKKTRegistrationTaxSystems;
     QCheckBox *osn = NewTaxBox(u"RegOsnCB"_s, u"ОСН"_s, &T::OSN);
@@ -246,15 +236,20 @@ QWidget *TRegPage::BuildRegGroup()
                                       NewModeBox(u"RegOfflineModeCB"_s, u"Автономный режим"_s, &M::Offline),
                                       NewModeBox(u"RegEncryptDataModeCB"_s, u"Шифрование данных"_s, &M::EncryptData)};
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(CheckBoxGroup(u"Система налогообложения  <1062>"_s, taxes, 2));
-    right->addWidget(CheckBoxGroup(u"Признаки условий применения ККТ  <1290>"_s, conditions, 1));
-    right->addWidget(CheckBoxGroup(u"Режимы работы ККТ  <1001>, <1002>, <1056>"_s, modes, 1));
-    right->addStretch(1);
+    layout->addLayout(fields);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(CheckBoxGroup(u"Система налогообложения  <1062>"_s, taxes, 3), 3);
+    flags->addWidget(CheckBoxGroup(u"Режимы работы ККТ  <1001>, <1002>, <1056>"_s, modes, 1), 2);
+    layout->addLayout(flags);
+    layout->addWidget(CheckBoxGroup(u"Признаки условий применения ККТ  <1290>"_s, conditions, 2));
 
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
-    columns->addLayout(right, 2);
-    layout->addLayout(columns);
+    FRegOismPortSpin = NewPortSpin(u"RegOismPortSpin"_s);
+    FRegOfdPortSpin = NewPortSpin(u"RegOfdPortSpin"_s);
+    auto *servers = new QHBoxLayout;
+    servers->addWidget(ServerBox(u"Параметры сервера ОИСМ"_s,
+                                 NewTextField(u"RegOismUrlEdit"_s, &TRegPageData::OismUrl), FRegOismPortSpin));
+    servers->addWidget(ServerBox(u"Параметры сервера ОФД"_s,
+                                 NewTextField(u"RegOfdUrlEdit"_s, &TRegPageData::OfdUrl), FRegOfdPortSpin));
+    layout->addLayout(servers);
     return group;
 }
