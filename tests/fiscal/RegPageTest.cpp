@@ -5,6 +5,8 @@
 #include "fiscal/ui/RegPage.h"
 #include "fiscal/ui/RegReasonCombo.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -129,6 +132,16 @@ TEST_F(RegPageTest, ControlsOfThePage)
     EXPECT_EQ(Reasons()->CheckedBits().size(), 19);
     Reasons()->DeselectAll();
     EXPECT_TRUE(Reasons()->CheckedBits().isEmpty());
+
+    // A click ticks a reason and leaves the list open for the next one.
+    Reasons()->showPopup();
+    QAbstractItemView *list = Reasons()->view();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(Reasons()->CheckedBits(), QList<int>{1});
+    EXPECT_TRUE(list->isVisible());
+    Reasons()->hidePopup();
+    EXPECT_EQ(Reasons()->actions().size(), 3);
+    EXPECT_EQ(Reasons()->actions()[0]->text(), u"&Select all"_s);
 }
 
 TEST_F(RegPageTest, AutomatNumberOnlyInAutomaticMode)

@@ -50,7 +50,8 @@ TRegPage::TRegPage(TShell &shell) : TPageFrame(ptReg, u"Регистрация �
     connect(FRegLoadFromFileButton, &QPushButton::clicked, this, [this] { RegLoadFromFileButtonClick(); });
     connect(FRegExecButton, &QPushButton::clicked, this, [this] { RegExecButtonClick(); });
     RegOperTypeComboChange();
-    FillRegPage(FKKtRegInfo);
+    // The factory number label keeps its "?" until a register is selected.
+    ShowPageData(TRegPageMapping::FromRecord(FKKtRegInfo));
 }
 
 void TRegPage::ResetPage()

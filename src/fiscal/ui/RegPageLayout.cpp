@@ -134,6 +134,8 @@ void TRegPage::BuildControls()
     head->addWidget(reasonsCaption, reasonsRow, 0);
     head->addWidget(FRegReasonCombo, reasonsRow, 1, 1, 3);
     FReasonsRow = {reasonsCaption, FRegReasonCombo};
+    // The captions keep their width when the reasons are hidden.
+    head->setColumnMinimumWidth(0, reasonsCaption->sizeHint().width());
     QLineEdit *cashierName = NewTextField(u"RegCashierNameEdit"_s, &TRegPageData::CashierName);
     QLineEdit *cashierInn = NewTextField(u"RegCashierInnEdit"_s, &TRegPageData::CashierInn);
     FFieldWidgets.insert(rfCashierName, cashierName);

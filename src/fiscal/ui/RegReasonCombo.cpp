@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStylePainter>
@@ -18,6 +19,7 @@ TRegReasonCombo::TRegReasonCombo(QWidget *parent) : QComboBox(parent), FModel(ne
 {
     setModel(FModel);
     view()->viewport()->installEventFilter(this);
+    view()->installEventFilter(this);
     view()->setTextElideMode(Qt::ElideNone);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -117,6 +119,12 @@ bool TRegReasonCombo::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex index = view()->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         if (index.isValid())
             Toggle(index.row());
+        return true;
+    }
+    // So does the space bar for the reason under the keyboard cursor.
+    if (watched == view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space && view()->currentIndex().isValid()) {
+        Toggle(view()->currentIndex().row());
         return true;
     }
     return QComboBox::eventFilter(watched, event);
