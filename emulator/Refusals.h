@@ -50,6 +50,8 @@ enum TRefusalCode {
     rcRegistrationNotFound = 653,
     rcDocumentNotFound = 654,
     rcReasonMissing = 655,
+    rcOwnerInnChanged = 656,
+    rcUnsentDocuments = 657,
     // marking codes
     rcNoMarkingCheck = 671,
     rcOnlineCheckPending = 672,
@@ -201,6 +203,14 @@ public:
     static TRefusal ReasonMissing()
     {
         return {rcReasonMissing, QStringLiteral("Не указана причина перерегистрации")};
+    }
+    static TRefusal OwnerInnChanged()
+    {
+        return {rcOwnerInnChanged, QStringLiteral("ИНН пользователя не может быть изменен без замены ФН")};
+    }
+    static TRefusal UnsentDocuments()
+    {
+        return {rcUnsentDocuments, QStringLiteral("В ФН есть документы, не переданные в ОФД")};
     }
 
     static TRefusal NoMarkingCheck() { return {rcNoMarkingCheck, QStringLiteral("Нет проверяемого кода маркировки")}; }

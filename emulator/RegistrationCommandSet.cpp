@@ -76,6 +76,28 @@ bool CheckRegistrationData(TCommandContext &context)
     return true;
 }
 
+// What a re-registration of the same drive cannot change: the owner's INN
+// (that needs a new drive), and the way to offline while documents or
+// notifications still wait for their operator.
+bool CheckReregistration(TCommandContext &context)
+{
+    const TFiscalDriveState &fn = context.State.FiscalDrive;
+    if (context.Int(u"reason") == 0) {
+        context.Refuse(TRefusals::ReasonMissing());
+        return false;
+    }
+    if (context.Text(u"owner.inn").trimmed() != TJson::ReadText(fn.CurrentRegistration(), u"owner.inn")) {
+        context.Refuse(TRefusals::OwnerInnChanged());
+        return false;
+    }
+    if (!fn.IsOffline() && context.Flag(u"kkt.mode.offline") &&
+        (fn.UnsignedDocs.Qty > 0 || !fn.Notifications.isEmpty())) {
+        context.Refuse(TRefusals::UnsentDocuments());
+        return false;
+    }
+    return true;
+}
+
 void RegisterKKT(TCommandContext &context)
 {
     TRegisterState &state = context.State;
@@ -89,8 +111,8 @@ void RegisterKKT(TCommandContext &context)
     if (!CheckRegistrationData(context))
         return;
     const bool reregistration = fn.State == fnsFiscalMode && fn.IsRegistered();
-    if (reregistration && context.Int(u"reason") == 0)
-        return context.Refuse(TRefusals::ReasonMissing());
+    if (reregistration && !CheckReregistration(context))
+        return;
 
     const TFiscalDocHead head = TFnArchive::NextHead(state);
     TJsonValue record = RegistrationRecord(context, head.DateTime);

@@ -56,6 +56,26 @@ bool TKKTRegistrationInfo::SaveToFile(const QString &fileName, QString &errorTex
         errorText = ini.ErrorText();
         return false;
     }
+    WriteTo(ini);
+    if (!ini.Save()) {
+        errorText = ini.ErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool TKKTRegistrationInfo::LoadFromFile(const QString &fileName, QString &errorText)
+{
+    TIniFile ini(fileName);
+    if (!ini.Load()) {
+        errorText = ini.ErrorText();
+        return false;
+    }
+    return ReadFrom(ini, errorText);
+}
+
+void TKKTRegistrationInfo::WriteTo(TIniFile &ini) const
+{
     ini.WriteInteger(Section, Key("ReasonCode"), ReasonCode);
     ini.WriteString(Section, Key("CashierName"), CashierName);
     ini.WriteString(Section, Key("CashierInn"), CashierInn);
@@ -78,20 +98,10 @@ bool TKKTRegistrationInfo::SaveToFile(const QString &fileName, QString &errorTex
     ini.WriteString(Section, Key("OismUrl"), OismUrl);
     ini.WriteInteger(Section, Key("OismPort"), OismPort);
     ini.WriteString(Section, Key("SiteFNS"), SiteFNS);
-    if (!ini.Save()) {
-        errorText = ini.ErrorText();
-        return false;
-    }
-    return true;
 }
 
-bool TKKTRegistrationInfo::LoadFromFile(const QString &fileName, QString &errorText)
+bool TKKTRegistrationInfo::ReadFrom(const TIniFile &ini, QString &errorText)
 {
-    TIniFile ini(fileName);
-    if (!ini.Load()) {
-        errorText = ini.ErrorText();
-        return false;
-    }
     const QString reasonText = ini.ReadString(Section, Key("ReasonCode"), QStringLiteral("0"));
     bool ok = false;
     const qint64 reasonCode = reasonText.toLongLong(&ok, 10);

@@ -7,6 +7,8 @@
 
 #include <array>
 
+class TIniFile;
+
 // Modes the register is registered for.
 struct TKKTRegistrationMode
 {
@@ -79,6 +81,9 @@ public:
     // cannot be read or "ReasonCode" is not a decimal integer; then nothing
     // has been changed.
     bool LoadFromFile(const QString &fileName, QString &errorText);
+    // The same on a document already in memory, for files that carry more.
+    void WriteTo(TIniFile &ini) const;
+    bool ReadFrom(const TIniFile &ini, QString &errorText);
 
     bool operator==(const TKKTRegistrationInfo &) const = default;
 

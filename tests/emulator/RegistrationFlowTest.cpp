@@ -130,6 +130,33 @@ TEST_F(TRegistrationFlowTest, RegistrationReregistrationAndClosingOfTheDrive)
     EXPECT_EQ(TJson::ReadInt(*TJson::Parse(Client.ReadRawData()), u"fnInfo.status"), 15);
 }
 
+TEST_F(TRegistrationFlowTest, ReregistrationKeepsTheOwnerAndSendsEverythingBeforeGoingOffline)
+{
+    ASSERT_TRUE(Session());
+    ASSERT_OK(Client.GetRegistrationInfo(0, false));
+    TKKTRegistrationInfo changed = Client.RegistrationInfo();
+    changed.ReasonCode = qint64(1) << 2;
+    changed.OwnerInn = QStringLiteral("500100732259");
+    EXPECT_FALSE(Client.RegisterKKT(changed, false));
+    EXPECT_EQ(Client.ErrorCode(), rcOwnerInnChanged);
+
+    changed.OwnerInn = QStringLiteral("7701234560");
+    changed.KktMode.Offline = true;
+    changed.ReasonCode = (qint64(1) << 1) | (qint64(1) << 5);
+    EXPECT_FALSE(Client.RegisterKKT(changed, false)) << "3 documents wait for the data operator";
+    EXPECT_EQ(Client.ErrorCode(), rcUnsentDocuments);
+    Register.WithState([](TRegisterState &state) {
+        state.FiscalDrive.UnsignedDocs = {};
+        state.FiscalDrive.Notifications.append(TMarkingNotification{});
+    });
+    EXPECT_FALSE(Client.RegisterKKT(changed, false));
+    EXPECT_EQ(Client.ErrorCode(), rcUnsentDocuments);
+    Register.WithState([](TRegisterState &state) { state.FiscalDrive.Notifications.clear(); });
+    ASSERT_OK(Client.RegisterKKT(changed, false));
+    ASSERT_OK(Client.GetRegistrationInfo(0, false));
+    EXPECT_TRUE(Client.RegistrationInfo().KktMode.Offline);
+}
+
 TEST_F(TRegistrationFlowTest, AnOfflineDriveClosesAtOnce)
 {
     ASSERT_TRUE(Session());

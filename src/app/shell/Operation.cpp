@@ -27,7 +27,8 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
         FSpec.Memo->AddLine(QString());
         FSpec.Memo->AddLine(FSpec.Heading);
     }
-    FShell.SetActivity(u"  "_s + FSpec.Activity + u" ..."_s);
+    if (!FSpec.Activity.isEmpty())
+        FShell.SetActivity(u"  "_s + FSpec.Activity + u" ..."_s);
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(false);
     FShell.Services().Waiter->ProcessPendingEvents();
@@ -125,8 +126,11 @@ void TOperation::CloseSessionIfOpen()
         Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
 }
 
-void TOperation::ReportError(const QString &headline)
+void TOperation::ReportError(const QString &reportedHeadline)
 {
+    if (FSpec.Quiet)
+        return;
+    const QString headline = FSpec.Headlines ? reportedHeadline : QString();
     const QString error = u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
     if (FSpec.Memo) {
         FSpec.Memo->Clear();

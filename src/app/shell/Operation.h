@@ -16,8 +16,10 @@ struct TOperationSpec
     TMemo *Memo = nullptr;     // output memo; none: message boxes
     QList<QWidget *> LockSet;  // disabled while the operation runs
     QString Heading;           // first memo line, e.g. "Чтение ..."
-    QString Activity;          // status text, e.g. "Чтение данных"
+    QString Activity;          // status text, e.g. "Чтение данных"; empty: none
     bool PauseFirst = true;    // the short pause before the register is contacted
+    bool Headlines = true;     // false: failures show only "(" code ") " message
+    bool Quiet = false;        // failures are not reported at all
 };
 
 using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;

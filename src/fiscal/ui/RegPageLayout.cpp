@@ -1,0 +1,257 @@
+// The controls of the registration page and how they are laid out.
+#include "fiscal/ui/RegPage.h"
+
+#include "app/shell/PageWidgets.h"
+#include "app/shell/ParamField.h"
+#include "common/FFDReregFNReasons.h"
+#include "fiscal/ui/RegReasonCombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int MaxPort = 65535;
+
+// A caption with the fiscal tag of its field beside it in grey.
+QLabel *Caption(const QString &caption, const QString &tags = QString())
+{
+    QString html = caption.toHtmlEscaped();
+    if (!tags.isEmpty())
+        html += u"&nbsp;&nbsp;<span style=\"color:#808080\">"_s + tags.toHtmlEscaped() + u"</span>"_s;
+    auto *label = new QLabel(html);
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
+void AddRow(QGridLayout *grid, QLabel *caption, QWidget *field, int column = 0)
+{
+    const int row = column == 0 ? grid->rowCount() : grid->rowCount() - 1;
+    caption->setBuddy(field);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(field, row, column + 1);
+}
+
+QSpinBox *NewPortSpin(const QString &name)
+{
+    auto *spin = new QSpinBox;
+    spin->setObjectName(name);
+    spin->setRange(0, MaxPort);
+    return spin;
+}
+
+// A server's URL and port in a box of their own.
+QGroupBox *ServerBox(const QString &title, QLineEdit *url, QSpinBox *port)
+{
+    auto *box = new QGroupBox(title);
+    auto *row = new QHBoxLayout(box);
+    row->addWidget(new QLabel(u"URL"_s));
+    row->addWidget(url, 1);
+    row->addWidget(new QLabel(u"Порт"_s));
+    row->addWidget(port);
+    return box;
+}
+
+QGroupBox *CheckBoxGroup(const QString &title, const QList<QCheckBox *> &boxes, int columns)
+{
+    auto *group = new QGroupBox(title);
+    auto *grid = new QGridLayout(group);
+    const int rows = int((boxes.size() + columns - 1) / columns);
+    for (int i = 0; i < boxes.size(); ++i)
+        grid->addWidget(boxes[i], i % rows, i / rows);
+    return group;
+}
+
+} // namespace
+
+QLineEdit *TRegPage::NewTextField(const QString &name, QString TRegPageData::*field)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    FTextFields.append({edit, field});
+    return edit;
+}
+
+QCheckBox *TRegPage::NewModeBox(const QString &name, const QString &caption, bool TKKTRegistrationMode::*flag)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(name);
+    FModeBoxes.append({box, flag});
+    return box;
+}
+
+QCheckBox *TRegPage::NewTaxBox(const QString &name, const QString &caption, bool TKKTRegistrationTaxSystems::*flag)
+{
+    auto *box = new QCheckBox(caption);
+    box->setObjectName(name);
+    FTaxBoxes.append({box, flag});
+    return box;
+}
+
+void TRegPage::BuildControls()
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    FRegOperTypeCombo = new QComboBox;
+    FRegOperTypeCombo->setObjectName(u"RegOperTypeCombo"_s);
+    FRegOperTypeCombo->addItems({u"Регистрация ККТ"_s, u"Перерегистрация ККТ"_s});
+    FRegReasonCombo = new TRegReasonCombo;
+    FRegReasonCombo->setObjectName(u"RegReasonCombo"_s);
+    QList<std::pair<int, QString>> reasons;
+    const TFFDReregFNReasonCollection collection;
+    for (int bit : TRegPageMapping::ListedReasonBits())
+        reasons.append({bit, u" "_s + collection.GetName(bit)});
+    FRegReasonCombo->SetReasons(reasons);
+    FRegDateTimeEdit = new QLineEdit;
+    FRegDateTimeEdit->setObjectName(u"RegDateTimeEdit"_s);
+    SetParamFieldEditable(FRegDateTimeEdit, false, true);
+    auto *ffdCombo = new QComboBox;
+    ffdCombo->setObjectName(u"RegFfdKKtVerCombo"_s);
+    ffdCombo->addItem(u"ФФД 1.2"_s);
+    ffdCombo->setEnabled(false);
+
+    auto *head = new QGridLayout;
+    head->setColumnStretch(1, 1);
+    head->setColumnStretch(3, 1);
+    AddRow(head, Caption(u"Тип операции"_s), FRegOperTypeCombo);
+    AddRow(head, Caption(u"Дата/время"_s, u"<1012>"_s), FRegDateTimeEdit, 2);
+    QLabel *reasonsCaption = Caption(u"Причины перерегистрации"_s, u"<1205>"_s);
+    reasonsCaption->setBuddy(FRegReasonCombo);
+    const int reasonsRow = head->rowCount();
+    head->addWidget(reasonsCaption, reasonsRow, 0);
+    head->addWidget(FRegReasonCombo, reasonsRow, 1, 1, 3);
+    FReasonsRow = {reasonsCaption, FRegReasonCombo};
+    // The captions keep their width when the reasons are hidden.
+    head->setColumnMinimumWidth(0, reasonsCaption->sizeHint().width());
+    QLineEdit *cashierName = NewTextField(u"RegCashierNameEdit"_s, &TRegPageData::CashierName);
+    QLineEdit *cashierInn = NewTextField(u"RegCashierInnEdit"_s, &TRegPageData::CashierInn);
+    FFieldWidgets.insert(rfCashierName, cashierName);
+    FFieldWidgets.insert(rfCashierInn, cashierInn);
+    AddRow(head, Caption(u"Кассир"_s, u"<1021>"_s), cashierName);
+    AddRow(head, Caption(u"ИНН кассира"_s, u"<1203>"_s), cashierInn, 2);
+    AddRow(head, Caption(u"Версия ФФД ККТ"_s, u"<1209>"_s), ffdCombo);
+    column->addLayout(head);
+    column->addWidget(BuildRegGroup());
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"RegScrollArea"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    Body()->addWidget(scroll, 1);
+
+    FRegLoadFromFileButton = NewPageButton(u"RegLoadFromFileButton"_s, u"Загрузить из файла"_s);
+    FRegSaveToFileButton = NewPageButton(u"RegSaveToFileButton"_s, u"Сохранить в файл"_s);
+    FRegExecButton = NewPageButton(u"RegExecButton"_s, u"Выполнить операцию"_s);
+    FRegReadFromKktButton = NewPageButton(u"RegReadFromKktButton"_s, u"Прочитать из ККТ"_s);
+    FRegReadFromKktButton->setToolTip(u"Прочитать из ККТ параметры текущей регистрации"_s);
+    AddButtonRow(this, {FRegLoadFromFileButton, FRegSaveToFileButton, FRegExecButton, FRegReadFromKktButton});
+    // The second row is kept hidden: resetting the drive belongs to the
+    // fiscal drive's service page.
+    auto *secondRow = new QWidget(this);
+    secondRow->setObjectName(u"RegSecondButtonRow"_s);
+    auto *secondLayout = new QHBoxLayout(secondRow);
+    secondLayout->setContentsMargins(0, 0, 0, 0);
+    secondLayout->addWidget(NewPageButton(u"RegResetFnButton"_s, u"Сброс ФН и регистрация ККТ"_s));
+    secondLayout->addStretch(1);
+    secondRow->hide();
+    Body()->addWidget(secondRow);
+
+    FRegDateTimeTimer = new QTimer(this);
+    FRegDateTimeTimer->setObjectName(u"RegDateTimeTimer"_s);
+    FRegDateTimeTimer->setInterval(1000);
+    FFieldWidgets.insert(rfReasons, FRegReasonCombo);
+}
+
+QWidget *TRegPage::BuildRegGroup()
+{
+    auto *group = new QGroupBox(u"Регистрационные данные"_s);
+    auto *layout = new QVBoxLayout(group);
+    FRegFactNumLabel = new QLabel(u"ЗН ККТ:  ?"_s);
+    FRegFactNumLabel->setObjectName(u"RegFactNumLabel"_s);
+    QFont bold = FRegFactNumLabel->font();
+    bold.setBold(true);
+    FRegFactNumLabel->setFont(bold);
+    layout->addWidget(FRegFactNumLabel);
+
+    auto *fields = new QGridLayout;
+    fields->setColumnStretch(1, 1);
+    const auto field = [&](TRegField id, const QString &caption, const QString &tag, const QString &name,
+                           QString TRegPageData::*member) {
+        QLineEdit *edit = NewTextField(name, member);
+        FFieldWidgets.insert(id, edit);
+        AddRow(fields, Caption(caption, tag), edit);
+        return edit;
+    };
+    field(rfOwnerInn, u"ИНН пользователя"_s, u"<1018>"_s, u"RegOwnerInnEdit"_s, &TRegPageData::OwnerInn);
+    field(rfOwnerName, u"Наименование пользователя"_s, u"<1048>"_s, u"RegOwnerNameEdit"_s, &TRegPageData::OwnerName);
+    field(rfRegNum, u"Регистрационный номер ККТ"_s, u"<1037>"_s, u"RegRegNumEdit"_s, &TRegPageData::RegNum);
+    field(rfAddress, u"Адрес расчетов"_s, u"<1009>"_s, u"RegAddressEdit"_s, &TRegPageData::Address);
+    field(rfSenderEmail, u"E-mail отправителя"_s, u"<1117>"_s, u"RegSenderEmailEdit"_s, &TRegPageData::SenderEmail);
+    field(rfLocation, u"Место расчетов"_s, u"<1187>"_s, u"RegLocationEdit"_s, &TRegPageData::Location);
+    field(rfSiteFns, u"Адрес сайта ФНС"_s, u"<1060>"_s, u"RegSiteFnsEdit"_s, &TRegPageData::SiteFns);
+    FRegAutomatNumEdit =
+        field(rfAutomatNum, u"Номер автомата"_s, u"<1036>"_s, u"RegAutomatNumEdit"_s, &TRegPageData::AutomatNum);
+    field(rfOfdName, u"Наименование ОФД"_s, u"<1046>"_s, u"RegOfdNameEdit"_s, &TRegPageData::OfdName);
+    field(rfOfdInn, u"ИНН ОФД"_s, u"<1017>"_s, u"RegOfdInnEdit"_s, &TRegPageData::OfdInn);
+
+    using M = TKKTRegistrationMode;
+    using T = TKKTRegistrationTaxSystems;
+    QCheckBox *osn = NewTaxBox(u"RegOsnCB"_s, u"ОСН"_s, &T::OSN);
+    auto *envd = new QCheckBox(u"ЕНВД"_s); // abolished: never offered
+    envd->setObjectName(u"RegEnvdCB"_s);
+    envd->setEnabled(false);
+    FFieldWidgets.insert(rfOsn, osn);
+    const QList<QCheckBox *> taxes = {osn,
+                                      NewTaxBox(u"RegUsndCB"_s, u"УСН Доход"_s, &T::USN_D),
+                                      NewTaxBox(u"RegUsndrCB"_s, u"УСН Доход - Расход"_s, &T::USN_DR),
+                                      envd,
+                                      NewTaxBox(u"RegEshnCB"_s, u"ЕСХН"_s, &T::ESHN),
+                                      NewTaxBox(u"RegPsnCB"_s, u"Патент"_s, &T::PSN)};
+    const QList<QCheckBox *> conditions = {
+        NewModeBox(u"RegForServiceCB"_s, u"Расчеты за услуги"_s, &M::ForService),
+        NewModeBox(u"RegForInternetCB"_s, u"ККТ только для интернет"_s, &M::ForInternet),
+        NewModeBox(u"RegAsBsoCB"_s, u"АС БСО"_s, &M::ASBSO),
+        NewModeBox(u"RegForLombardCB"_s, u"Ломбардная деятельность"_s, &M::ForLombard),
+        NewModeBox(u"RegForExcisableGoodsCB"_s, u"Продажа подакцизного товара"_s, &M::ForExcisableGoods),
+        NewModeBox(u"RegForGamblingCB"_s, u"Проведение азартной игры"_s, &M::ForGambling),
+        NewModeBox(u"RegForLotteryCB"_s, u"Проведение лотереи"_s, &M::ForLottery),
+        NewModeBox(u"RegPrinterModeCB"_s, u"Принтер в автомате"_s, &M::PrinterMode),
+        NewModeBox(u"RegForMarkedGoodsCB"_s, u"Торговля маркированным товаром"_s, &M::ForMarkedGoods),
+        NewModeBox(u"RegForInsuranceCB"_s, u"Страховая деятельность"_s, &M::ForInsurance)};
+    FRegAutomatModeCB = NewModeBox(u"RegAutomatModeCB"_s, u"Автоматический режим"_s, &M::AutomatMode);
+    const QList<QCheckBox *> modes = {FRegAutomatModeCB,
+                                      NewModeBox(u"RegOfflineModeCB"_s, u"Автономный режим"_s, &M::Offline),
+                                      NewModeBox(u"RegEncryptDataModeCB"_s, u"Шифрование данных"_s, &M::EncryptData)};
+
+    layout->addLayout(fields);
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(CheckBoxGroup(u"Система налогообложения  <1062>"_s, taxes, 3), 3);
+    flags->addWidget(CheckBoxGroup(u"Режимы работы ККТ  <1001>, <1002>, <1056>"_s, modes, 1), 2);
+    layout->addLayout(flags);
+    layout->addWidget(CheckBoxGroup(u"Признаки условий применения ККТ  <1290>"_s, conditions, 2));
+
+    FRegOismPortSpin = NewPortSpin(u"RegOismPortSpin"_s);
+    FRegOfdPortSpin = NewPortSpin(u"RegOfdPortSpin"_s);
+    auto *servers = new QHBoxLayout;
+    servers->addWidget(ServerBox(u"Параметры сервера ОИСМ"_s,
+                                 NewTextField(u"RegOismUrlEdit"_s, &TRegPageData::OismUrl), FRegOismPortSpin));
+    servers->addWidget(ServerBox(u"Параметры сервера ОФД"_s,
+                                 NewTextField(u"RegOfdUrlEdit"_s, &TRegPageData::OfdUrl), FRegOfdPortSpin));
+    layout->addLayout(servers);
+    return group;
+}
