@@ -2,6 +2,7 @@
 
 #include "emulator/CommandDispatcher.h"
 #include "emulator/RegisterFiles.h"
+#include "emulator/UploadNames.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void WriteFile(TCommandContext &context)
     const std::optional<QString> path = FilePath(context);
     if (!path)
         return;
+    if (const std::optional<TRefusal> refusal = UploadNameRefusal(*path))
+        return context.Refuse(*refusal);
     const QByteArray data = QByteArray::fromBase64(context.Text(u"Data").toLatin1());
     if (path->compare(TRegisterFiles::SysCfgPath(), Qt::CaseInsensitive) == 0) {
         if (!AcceptSysCfg(context, data))

@@ -18,6 +18,8 @@ struct TOperationSpec
     QString Heading;           // first memo line, e.g. "Чтение ..."
     QString Activity;          // status text, e.g. "Чтение данных"
     bool PauseFirst = true;    // the short pause before the register is contacted
+    int ReadTimeout = 0;       // ms; raised for commands the register takes long over; 0: the setting's
+    bool Headlines = true;     // "Нет связи с ККТ" / "Ошибка связи с ККТ" before the error line
 };
 
 using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
