@@ -37,6 +37,10 @@ void TServicePage::ApplyFactoryModeLayout(bool factory)
     }
     for (QWidget *panel : order)
         FPanels->addWidget(panel);
+    // The hidden ones stay in the page, below the shown ones.
+    for (QWidget *panel : all)
+        if (!order.contains(panel))
+            FPanels->addWidget(panel);
     // The factory works with the files shipped beside the program.
     for (TFileNameEdit *field : {FFwWiFiUpdatePanel->FileEdit1(), FFwWiFiUpdatePanel->FileEdit2(), FLogoPanel->FileEdit()})
         field->SetLocked(factory);
