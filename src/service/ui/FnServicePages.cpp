@@ -92,6 +92,7 @@ TCloseFnPage::TCloseFnPage(TShell &shell)
          FCloseFnLocationEdit, u"CloseFnLocationEdit"_s},
     };
     auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
     grid->setColumnStretch(1, 1);
     for (int i = 0; i < rows.size(); ++i) {
         const TRow &row = rows[i];

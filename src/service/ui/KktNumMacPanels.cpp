@@ -33,6 +33,7 @@ QLineEdit *NewEdit(const QString &name, int maxLength)
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(160);
     edit->setMaximumWidth(200);
     return edit;
 }
