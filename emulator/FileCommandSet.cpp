@@ -2,6 +2,7 @@
 
 #include "emulator/CommandDispatcher.h"
 #include "emulator/RegisterFiles.h"
+#include "emulator/UploadNames.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ void WriteFile(TCommandContext &context)
     const std::optional<QString> path = FilePath(context);
     if (!path)
         return;
+    if (const std::optional<TRefusal> refusal = UploadNameRefusal(*path))
+        return context.Refuse(*refusal);
     const QByteArray data = Content(context);
     // A file replaced gives its own space back.
     const QByteArray *existing = context.State.Files.Read(*path);

@@ -21,6 +21,7 @@ enum TRefusalCode {
     rcSysCfgRejected = 107,
     rcBadConfigFile = 108,
     rcNoSpace = 109,
+    rcBadFileName = 110,
     rcServerUnreachable = 120,
     rcWiFiImageMissing = 121,
     // shift, cash and receipts
@@ -124,6 +125,10 @@ public:
     static TRefusal ServerUnreachable(const QString &host, int port)
     {
         return {rcServerUnreachable, QStringLiteral("Нет связи с сервером %1:%2").arg(host).arg(port)};
+    }
+    static TRefusal BadFileName(const QString &path)
+    {
+        return {rcBadFileName, QStringLiteral("Недопустимое имя файла \"%1\"").arg(path)};
     }
     static TRefusal WiFiImageMissing(const QString &name)
     {

@@ -56,7 +56,7 @@ public:
     // nothing when none has it.
     void SelectNavNode(QTreeWidget *tree, int tag);
     // Shows the first page with the tag without touching the tree.
-    void ShowPageByTag(int tag);
+    void ShowPageByTag(int tag) override;
     TPageFrame *Page(int tag) const;
     TPageFrame *CurrentPage() const;
 

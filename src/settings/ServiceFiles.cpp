@@ -4,25 +4,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-const QString Section = u"Files"_s;
-
-} // namespace
-
 TServiceFiles TServiceFiles::Read(const TSettings &settings, const QString &programDir, bool factoryMode)
 {
     const auto shipped = [&](const QString &name) { return factoryMode ? programDir + name : QString(); };
-    return {settings.ReadString(Section, u"FwUpdateFilename"_s, QString()),
-            settings.ReadString(Section, u"FwWiFiUpdateFilename1"_s, shipped(u"8266WFB1.bin"_s)),
-            settings.ReadString(Section, u"FwWiFiUpdateFilename2"_s, shipped(u"8266WFB2.bin"_s)),
-            settings.ReadString(Section, u"LogoFilename"_s, shipped(u"ilogo.bmp"_s))};
+    return {settings.ReadString(Section, FwUpdateKey, QString()),
+            settings.ReadString(Section, FwWiFiUpdate1Key, shipped(u"8266WFB1.bin"_s)),
+            settings.ReadString(Section, FwWiFiUpdate2Key, shipped(u"8266WFB2.bin"_s)),
+            settings.ReadString(Section, LogoKey, shipped(u"ilogo.bmp"_s))};
 }
 
 void TServiceFiles::Write(TSettingsBatch &batch) const
 {
-    batch.WriteString(Section, u"FwUpdateFilename"_s, FwUpdateFilename);
-    batch.WriteString(Section, u"FwWiFiUpdateFilename1"_s, FwWiFiUpdateFilename1);
-    batch.WriteString(Section, u"FwWiFiUpdateFilename2"_s, FwWiFiUpdateFilename2);
-    batch.WriteString(Section, u"LogoFilename"_s, LogoFilename);
+    batch.WriteString(Section, FwUpdateKey, FwUpdateFilename);
+    batch.WriteString(Section, FwWiFiUpdate1Key, FwWiFiUpdateFilename1);
+    batch.WriteString(Section, FwWiFiUpdate2Key, FwWiFiUpdateFilename2);
+    batch.WriteString(Section, LogoKey, LogoFilename);
 }

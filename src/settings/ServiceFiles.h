@@ -9,6 +9,12 @@ class TSettingsBatch;
 // read when another register becomes current, written at window close.
 struct TServiceFiles
 {
+    static inline const QString Section = QStringLiteral("Files");
+    static inline const QString FwUpdateKey = QStringLiteral("FwUpdateFilename");
+    static inline const QString FwWiFiUpdate1Key = QStringLiteral("FwWiFiUpdateFilename1");
+    static inline const QString FwWiFiUpdate2Key = QStringLiteral("FwWiFiUpdateFilename2");
+    static inline const QString LogoKey = QStringLiteral("LogoFilename");
+
     QString FwUpdateFilename;
     QString FwWiFiUpdateFilename1;
     QString FwWiFiUpdateFilename2;

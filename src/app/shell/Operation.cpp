@@ -27,8 +27,7 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
         FSpec.Memo->AddLine(QString());
         FSpec.Memo->AddLine(FSpec.Heading);
     }
-    if (!FSpec.Activity.isEmpty())
-        FShell.SetActivity(u"  "_s + FSpec.Activity + u" ..."_s);
+    FShell.SetActivity(FSpec.Activity.isEmpty() ? QString() : u"  "_s + FSpec.Activity + u" ..."_s);
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(false);
     FShell.Services().Waiter->ProcessPendingEvents();
@@ -60,7 +59,9 @@ bool TOperation::Open()
 {
     if (!FStarted)
         return false;
-    const TConnectionParams params = FShell.ConnectionParams();
+    TConnectionParams params = FShell.ConnectionParams();
+    if (FSpec.ReadTimeout > 0)
+        params.ReadTimeout = FSpec.ReadTimeout;
     FClient = std::make_unique<TQZFRZorv740Protocol>();
     FClient->SetLogParams(params.LogEnabled, params.LogDirectory);
     const bool connected = Call([&](TQZFRZorv740Protocol &client) {
@@ -126,11 +127,11 @@ void TOperation::CloseSessionIfOpen()
         Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
 }
 
-void TOperation::ReportError(const QString &reportedHeadline)
+void TOperation::ReportError(const QString &shownHeadline)
 {
     if (FSpec.Quiet)
         return;
-    const QString headline = FSpec.Headlines ? reportedHeadline : QString();
+    const QString headline = FSpec.Headlines ? shownHeadline : QString();
     const QString error = u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
     if (FSpec.Memo) {
         FSpec.Memo->Clear();

@@ -18,6 +18,7 @@ struct TOperationSpec
     QString Heading;           // first memo line, e.g. "Чтение ..."
     QString Activity;          // status text, e.g. "Чтение данных"; empty: none
     bool PauseFirst = true;    // the short pause before the register is contacted
+    int ReadTimeout = 0;       // ms; raised for commands the register takes long over; 0: the setting's
     bool Headlines = true;     // false: failures show only "(" code ") " message
     bool Quiet = false;        // failures are not reported at all
 };

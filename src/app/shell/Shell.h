@@ -41,6 +41,8 @@ public:
     virtual QString KktNum() const = 0;
     // Selects the navigation node with the tag, which shows its page.
     virtual void SelectPage(int tag) = 0;
+    // Shows the page with the tag without touching the navigation tree.
+    virtual void ShowPageByTag(int tag) = 0;
     // False (with the reason in the memo) when the cashier of the settings
     // cannot be used.
     virtual bool CheckCashierSettings(TMemo *memo) = 0;

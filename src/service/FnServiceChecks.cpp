@@ -1,0 +1,48 @@
+#include "service/FnServiceChecks.h"
+
+#include "common/CommonHelper.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString TFnServiceChecks::FnStatusName(TFNStatus status)
+{
+    switch (status) {
+    case fsReadyForFiscalization:
+        return u"Готов к фискализации"_s;
+    case fsFiscalMode:
+        return u"Фискальный режим"_s;
+    case fsPostFiscalMode:
+        return u"Постфискальный режим (идет передача ФД в ОФД)"_s;
+    case fsClosed:
+        return u"Закрыт. Только чтение данных из архива."_s;
+    case fsUnknown:
+        break;
+    }
+    return u"нет данных"_s;
+}
+
+TFnServiceChecks::TRefusal TFnServiceChecks::CloseFnRefusal(const TStatusInfo &status, const QString &cashierName,
+                                                             const QString &cashierInn)
+{
+    const TFNInfo &fn = status.FNInfo;
+    if (fn.Status != fsFiscalMode)
+        return {u"Данная операция возможна только если ФН ККТ\r\nнаходится в состоянии \"Фискальный режим\"\r\n\r\n"
+                u"Текущее состояние ФН:  \r\n\r\n"_s +
+                FnStatusName(fn.Status)};
+    if (status.ShiftInfo.IsOpen)
+        return {u"На ККТ открыта кассовая смена. Необходимо закрыть смену."_s};
+    if (fn.UnsignedDocs_Qty > 0)
+        return {u"На ККТ присутствуют неотправленные документы\r\n\r\nКоличество неотправленных документов: "_s +
+                QString::number(fn.UnsignedDocs_Qty)};
+    if (fn.UnsignedNotifications_Qty > 0)
+        return {u"На ККТ присутствуют неотправленные уведомления о выбытии маркированного товара\r\n\r\n"
+                u"Количество неотправленных уведомлений: "_s +
+                QString::number(fn.UnsignedNotifications_Qty)};
+    if (!cashierName.isEmpty() && cashierInn.isEmpty())
+        return {u"Не указан ИНН кассира"_s, fCashierInn};
+    if (!cashierName.isEmpty() && !TCommonHelper::CheckINN(cashierInn))
+        return {u"Указан некорректный ИНН кассира"_s, fCashierInn};
+    if (cashierName.isEmpty() && !cashierInn.isEmpty())
+        return {u"Не указано имя кассира"_s, fCashierName};
+    return {};
+}

@@ -1,0 +1,94 @@
+#include "service/UploadFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A logo name of 13 characters or more cannot be an 8.3 name.
+constexpr int MaxLogoNameLength = 12;
+
+} // namespace
+
+QString TUploadFiles::CleanPath(const QString &text)
+{
+    return QString(text.trimmed()).remove(u'"');
+}
+
+QString TUploadFiles::FileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+bool TUploadFiles::HasName(const QString &path, const QString &fixedName)
+{
+    return FileName(path).compare(fixedName, Qt::CaseInsensitive) == 0;
+}
+
+QString TUploadFiles::BinTarget(const QString &path)
+{
+    return u"/ext/bin/"_s + FileName(path);
+}
+
+QString TUploadFiles::LogoTarget(const QString &path)
+{
+    return u"/base/pic/"_s + FileName(path).toLower();
+}
+
+QString TUploadFiles::LogoNameError(const QString &path)
+{
+    const QString name = FileName(path);
+    if (name.size() > MaxLogoNameLength)
+        return u"Имя файла логотипа должно быть в формате 8.3"_s;
+    if (!name.endsWith(u".bmp"_s, Qt::CaseInsensitive))
+        return u"Имя файла логотипа должно быть с расширением bmp"_s;
+    return {};
+}
+
+QString TUploadFiles::MissingFileError(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir() ? QString() : u"Не найден файл\r\n\r\n"_s + path;
+}
+
+QString TUploadFiles::ReadWhole(const QString &path, const QString &openError, QByteArray &data)
+{
+    data.clear();
+    if (const QString missing = MissingFileError(path); !missing.isEmpty())
+        return missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return openError + u"\r\n\r\n"_s + file.errorString();
+    const qint64 size = file.size();
+    if (size == 0)
+        return u"Файл пуст, загружать нечего\r\n\r\n"_s + path;
+    if (size > MaxFileSize)
+        return u"Файл слишком большой для загрузки в ККТ (%1, допустимо не более %2)\r\n\r\n"_s.arg(
+                   SizeText(size), SizeText(MaxFileSize)) +
+               path;
+    data = file.readAll();
+    // A short read would send a truncated file.
+    if (data.size() != size || file.error() != QFileDevice::NoError) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : u"файл прочитан не полностью"_s;
+        data.clear();
+        return openError + u"\r\n\r\n"_s + reason;
+    }
+    return {};
+}
+
+QString TUploadFiles::SizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + u" Б"_s;
+    if (bytes < 1024 * 1024)
+        return QString::number(double(bytes) / 1024, 'f', 1).replace(u'.', u',') + u" КБ"_s;
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1).replace(u'.', u',') + u" МБ"_s;
+}
+
+QString TUploadFiles::ElapsedText(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return u"%1:%2"_s.arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}

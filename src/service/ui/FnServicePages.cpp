@@ -1,0 +1,180 @@
+#include "service/ui/FnServicePages.h"
+
+#include "app/logic/DialogService.h"
+#include "app/logic/UiWaiter.h"
+#include "app/shell/Operation.h"
+#include "app/shell/PageWidgets.h"
+#include "app/shell/Shell.h"
+#include "protocol/QZFRZorv740Protocol.h"
+#include "service/FnServiceChecks.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Closing the drive and the debug reset take the register a while.
+constexpr int LongCommandReadTimeoutMs = 15000;
+
+void TrimField(QLineEdit *edit)
+{
+    edit->setText(edit->text().trimmed());
+}
+
+} // namespace
+
+TFnServicePage::TFnServicePage(TShell &shell)
+    : TPageFrame(ptFnService, u"Сервис ФН"_s), FShell(shell),
+      FCloseFnLinkButton(NewPageButton(u"CloseFnLinkButton"_s, u"Закрытие ФН"_s)),
+      FResetDebugFnButton(NewPageButton(u"ResetDebugFnButton"_s, u"Сброс отладочного ФН (МГМ)"_s))
+{
+    setObjectName(u"Page_FnService"_s);
+    for (QPushButton *button : {FCloseFnLinkButton, FResetDebugFnButton}) {
+        button->setMinimumWidth(260);
+        auto *row = new QHBoxLayout;
+        row->addWidget(button);
+        row->addStretch(1);
+        Body()->addLayout(row);
+    }
+    Body()->addStretch(1);
+    connect(FCloseFnLinkButton, &QPushButton::clicked, this, [this] { CloseFnLinkButtonClick(); });
+    connect(FResetDebugFnButton, &QPushButton::clicked, this, [this] { ResetDebugFnButtonClick(); });
+}
+
+void TFnServicePage::CloseFnLinkButtonClick()
+{
+    FShell.ShowPageByTag(ptCloseFn);
+}
+
+void TFnServicePage::ResetDebugFnButtonClick()
+{
+    if (FShell.Services().Dialogs->Ask(u"Подтверждение"_s, u"Выполнить сброс отладочного ФН (МГМ)?"_s, miQuestion,
+                                       dbOkCancel) != daOk)
+        return;
+    if (RunResetDebugFn())
+        FShell.Services().Dialogs->ShowMessage(u"Информация"_s,
+                                               u"Сброс отладочного ФН выполнен.\r\nККТ будет перезагружена."_s,
+                                               miInformation);
+}
+
+bool TFnServicePage::RunResetDebugFn()
+{
+    TOperationSpec spec{nullptr, {}, QString(), u"Сброс отладочного ФН"_s, false};
+    spec.ReadTimeout = LongCommandReadTimeoutMs;
+    TOperation op(FShell, spec);
+    return op.Open() && op.Run([](TQZFRZorv740Protocol &client) { return client.ResetDebugFN(true); });
+}
+
+TCloseFnPage::TCloseFnPage(TShell &shell)
+    : TPageFrame(ptCloseFn, u"Сервис ФН - Закрытие ФН"_s), FShell(shell), FCloseFnCashierNameEdit(new QLineEdit),
+      FCloseFnCashierInnEdit(new QLineEdit), FCloseFnAddressEdit(new QLineEdit), FCloseFnLocationEdit(new QLineEdit),
+      FCloseFnButton(NewPageButton(u"CloseFnButton"_s, u"Закрыть ФН"_s))
+{
+    setObjectName(u"Page_CloseFn"_s);
+    struct TRow
+    {
+        QString Label;
+        QString Tag;
+        QLineEdit *Edit;
+        QString Name;
+    };
+    const QList<TRow> rows = {
+        {u"Кассир"_s, u"<1021>"_s, FCloseFnCashierNameEdit, u"CloseFnCashierNameEdit"_s},
+        {u"ИНН кассира"_s, u"<1203>"_s, FCloseFnCashierInnEdit, u"CloseFnCashierInnEdit"_s},
+        {u"Адрес расчетов"_s, u"<1009> Если не указано, будут использованы данные из регистрации"_s,
+         FCloseFnAddressEdit, u"CloseFnAddressEdit"_s},
+        {u"Место расчетов"_s, u"<1187> Если не указано, будут использованы данные из регистрации"_s,
+         FCloseFnLocationEdit, u"CloseFnLocationEdit"_s},
+    };
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
+    grid->setColumnStretch(1, 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        const TRow &row = rows[i];
+        row.Edit->setObjectName(row.Name);
+        grid->addWidget(new QLabel(row.Label), 2 * i, 0);
+        grid->addWidget(row.Edit, 2 * i, 1);
+        auto *tag = new QLabel(row.Tag);
+        tag->setEnabled(false);
+        grid->addWidget(tag, 2 * i + 1, 1);
+    }
+    Body()->addLayout(grid);
+
+    auto *warning = new QLabel(
+        u"Внимание! Операция закрытия фискального накопителя является необратимой. После выполнения данной операции "
+        u"статус ФН сменится на «Чтение данных из Архива ФН». Выполнение любых кассовых операций на ККТ будет "
+        u"невозможно."_s);
+    warning->setObjectName(u"CloseFnWarningLabel"_s);
+    warning->setWordWrap(true);
+    warning->setStyleSheet(u"color: #b00000; font-weight: bold;"_s);
+    Body()->addSpacing(12);
+    Body()->addWidget(warning);
+    Body()->addSpacing(12);
+    FCloseFnButton->setMinimumWidth(160);
+    auto *row = new QHBoxLayout;
+    row->addWidget(FCloseFnButton);
+    row->addStretch(1);
+    Body()->addLayout(row);
+    Body()->addStretch(1);
+    connect(FCloseFnButton, &QPushButton::clicked, this, [this] { CloseFnButtonClick(); });
+}
+
+void TCloseFnPage::ResetPage()
+{
+    FCloseFnCashierNameEdit->setText(FShell.CashierName());
+    FCloseFnCashierInnEdit->setText(FShell.CashierInn());
+    FCloseFnAddressEdit->clear();
+    FCloseFnLocationEdit->clear();
+}
+
+void TCloseFnPage::CloseFnButtonClick()
+{
+    for (QLineEdit *edit : {FCloseFnCashierNameEdit, FCloseFnCashierInnEdit, FCloseFnAddressEdit, FCloseFnLocationEdit})
+        TrimField(edit);
+    if (!CheckBeforeClose())
+        return;
+    if (FShell.Services().Dialogs->Ask(u"Подтверждение"_s, u"Выполнить закрытие фискального накопителя?"_s,
+                                       miQuestion, dbOkCancel) != daOk)
+        return;
+
+    TOperationSpec spec{nullptr, {}, QString(), QString(), false};
+    spec.ReadTimeout = LongCommandReadTimeoutMs;
+    spec.Headlines = false;
+    TOperation op(FShell, spec);
+    if (!op.Open())
+        return;
+    FShell.SetActivity(u"Закрытие ФН ..."_s);
+    const TCashierInfo cashier{FCloseFnCashierNameEdit->text(), FCloseFnCashierInnEdit->text()};
+    const QString address = FCloseFnAddressEdit->text();
+    const QString location = FCloseFnLocationEdit->text();
+    op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); });
+}
+
+bool TCloseFnPage::CheckBeforeClose()
+{
+    TStatusInfo status;
+    {
+        TOperation op(FShell, {nullptr, {}, QString(), QString(), false});
+        if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(true); }))
+            return false;
+        status = op.Client().StatusInfo();
+        FShell.ShowKktNum(status.KktNum);
+    }
+    const TFnServiceChecks::TRefusal refusal = TFnServiceChecks::CloseFnRefusal(
+        status, FCloseFnCashierNameEdit->text(), FCloseFnCashierInnEdit->text());
+    if (refusal.Text.isEmpty())
+        return true;
+    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, refusal.Text, miError);
+    if (refusal.Field == TFnServiceChecks::fCashierName)
+        FCloseFnCashierNameEdit->setFocus();
+    if (refusal.Field == TFnServiceChecks::fCashierInn) {
+        FCloseFnCashierInnEdit->selectAll();
+        FCloseFnCashierInnEdit->setFocus();
+    }
+    return false;
+}

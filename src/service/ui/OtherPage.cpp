@@ -1,0 +1,105 @@
+#include "service/ui/OtherPage.h"
+
+#include "app/logic/UiWaiter.h"
+#include "app/shell/KktRestart.h"
+#include "app/shell/PageWidgets.h"
+#include "app/shell/Shell.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int OpenBoxPauseMs = 100;
+constexpr int ButtonWidth = 200;
+
+QSpinBox *NewSpin(const QString &name, const QString &hint, int minimum, int maximum, int value)
+{
+    auto *spin = new QSpinBox;
+    spin->setObjectName(name);
+    spin->setToolTip(hint);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    spin->setMinimumWidth(80);
+    return spin;
+}
+
+} // namespace
+
+TOtherPage::TOtherPage(TShell &shell)
+    : TPageFrame(ptOther, u"Прочее"_s), FShell(shell), FPrintStringEdit(new QLineEdit(u"Строка для печати"_s)),
+      FBeepPlayingTimeSpin(NewSpin(u"BeepPlayingTimeSpin"_s, u"Время звучания, мс"_s, 0, 9999, 300)),
+      FBeepSilenceTimeSpin(NewSpin(u"BeepSilenceTimeSpin"_s, u"Время паузы, мс"_s, 0, 9999, 0)),
+      FBeepRepeatCountSpin(NewSpin(u"BeepRepeatCountSpin"_s, u"Количество повторов"_s, 1, 999, 1))
+{
+    setObjectName(u"Page_Other"_s);
+    FPrintStringEdit->setObjectName(u"PrintStringEdit"_s);
+    QPushButton *printButton = NewPageButton(u"PrintStringButton"_s, u"Печать строки"_s);
+    QPushButton *beepButton = NewPageButton(u"BeepButton"_s, u"Звуковой сигнал"_s);
+    QPushButton *openBoxButton = NewPageButton(u"OpenBoxButton"_s, u"Открыть денежный ящик"_s);
+    QPushButton *restartButton = NewPageButton(u"RestartKktButton"_s, u"Перезапустить ККТ"_s);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(printButton, 0, 0);
+    grid->addWidget(FPrintStringEdit, 0, 1, 1, 4);
+    grid->addWidget(beepButton, 1, 0);
+    grid->addWidget(FBeepPlayingTimeSpin, 1, 1);
+    grid->addWidget(FBeepSilenceTimeSpin, 1, 2);
+    grid->addWidget(FBeepRepeatCountSpin, 1, 3);
+    grid->addWidget(openBoxButton, 2, 0);
+    grid->addWidget(restartButton, 3, 0);
+    grid->setColumnStretch(4, 1);
+    for (QPushButton *button : {printButton, beepButton, openBoxButton, restartButton})
+        button->setMinimumWidth(ButtonWidth);
+    Body()->addLayout(grid);
+    Body()->addStretch(1);
+
+    connect(printButton, &QPushButton::clicked, this, [this] { PrintStringButtonClick(); });
+    connect(beepButton, &QPushButton::clicked, this, [this] { BeepButtonClick(); });
+    connect(openBoxButton, &QPushButton::clicked, this, [this] { OpenBoxButtonClick(); });
+    connect(restartButton, &QPushButton::clicked, this, [this] { RestartKktButtonClick(); });
+}
+
+void TOtherPage::RunCommand(const QString &activity, const TCommand &command, int pauseMs)
+{
+    TOperation op(FShell, {nullptr, {}, QString(), activity, false});
+    if (pauseMs > 0)
+        FShell.Services().Waiter->Pause(pauseMs);
+    if (op.Open())
+        op.Run(command);
+}
+
+void TOtherPage::PrintStringButtonClick()
+{
+    const QString text = FPrintStringEdit->text();
+    RunCommand(u"Печать строки"_s, [text](TQZFRZorv740Protocol &client) { return client.PrintString(text, true); });
+}
+
+void TOtherPage::BeepButtonClick()
+{
+    const int playing = FBeepPlayingTimeSpin->value();
+    const int silence = FBeepSilenceTimeSpin->value();
+    const int repeat = FBeepRepeatCountSpin->value();
+    RunCommand(u"Звуковой сигнал"_s, [=](TQZFRZorv740Protocol &client) {
+        return client.Beep(playing, silence, repeat, true);
+    });
+}
+
+void TOtherPage::OpenBoxButtonClick()
+{
+    RunCommand(u"Открытие ящика"_s, [](TQZFRZorv740Protocol &client) { return client.OpenBox(true); },
+               OpenBoxPauseMs);
+}
+
+void TOtherPage::RestartKktButtonClick()
+{
+    RestartKkt(FShell);
+}
