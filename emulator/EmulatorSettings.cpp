@@ -61,3 +61,15 @@ bool TEmulatorSettings::ReceiptsLeftUnprinted() const
     QMutexLocker lock(&FMutex);
     return FReceiptsLeftUnprinted;
 }
+
+void TEmulatorSettings::SetCrptReportName(const QByteArray &name)
+{
+    QMutexLocker lock(&FMutex);
+    FCrptReportName = name;
+}
+
+QByteArray TEmulatorSettings::CrptReportName() const
+{
+    QMutexLocker lock(&FMutex);
+    return FCrptReportName;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -37,6 +38,11 @@ public:
     void SetReceiptsLeftUnprinted(bool unprinted);
     bool ReceiptsLeftUnprinted() const;
 
+    // The name the register writes at the head of its ЦРПТ reports, bytes
+    // as given (tests of hostile names); empty: a name of its own.
+    void SetCrptReportName(const QByteArray &name);
+    QByteArray CrptReportName() const;
+
 private:
     mutable QMutex FMutex;
     int FRestartMs = DefaultRestartMs;
@@ -44,4 +50,5 @@ private:
     int FOnlineCheckPolls = DefaultOnlineCheckPolls;
     bool FRepeatPrintFails = false;
     bool FReceiptsLeftUnprinted = false;
+    QByteArray FCrptReportName;
 };

@@ -15,9 +15,13 @@ struct TOperationSpec
 {
     TMemo *Memo = nullptr;     // output memo; none: message boxes
     QList<QWidget *> LockSet;  // disabled while the operation runs
-    QString Heading;           // first memo line, e.g. "Чтение ..."
-    QString Activity;          // status text, e.g. "Чтение данных"
+    QString Heading;           // first memo line, e.g. "Чтение ..."; none: the empty line alone
+    QString Activity;          // status text, e.g. "Чтение данных"; none: the status stays empty
     bool PauseFirst = true;    // the short pause before the register is contacted
+    // What a failed connection and a failed session are headed with; an
+    // empty headline shows the error line alone.
+    QString ConnectHeadline = QStringLiteral("Нет связи с ККТ");
+    QString SessionHeadline = QStringLiteral("Ошибка связи с ККТ");
 };
 
 using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
