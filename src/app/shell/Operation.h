@@ -13,11 +13,11 @@ class TShell;
 
 struct TOperationSpec
 {
-    TMemo *Memo = nullptr;     // output memo; none: message boxes
-    QList<QWidget *> LockSet;  // disabled while the operation runs
-    QString Heading;           // first memo line, e.g. "Чтение ..."; none: the empty line alone
-    QString Activity;          // status text, e.g. "Чтение данных"; none: the status stays empty
-    bool PauseFirst = true;    // the short pause before the register is contacted
+    TMemo *Memo = nullptr;          // output memo; none: message boxes
+    QList<QWidget *> LockSet = {};  // disabled while the operation runs
+    QString Heading = {};           // first memo line, e.g. "Чтение ..."; none: the empty line alone
+    QString Activity = {};          // status text, e.g. "Чтение данных"; none: the status stays empty
+    bool PauseFirst = true;         // the short pause before the register is contacted
     // What a failed connection and a failed session are headed with; an
     // empty headline shows the error line alone.
     QString ConnectHeadline = QStringLiteral("Нет связи с ККТ");
@@ -51,6 +51,8 @@ public:
     TOperation(const TOperation &) = delete;
     TOperation &operator=(const TOperation &) = delete;
 
+    // False when another operation was running: this one does nothing.
+    bool Started() const { return FStarted; }
     bool Open();
     // Without headline only the error line is shown.
     bool Run(const TCommand &command, bool withHeadline = true);
