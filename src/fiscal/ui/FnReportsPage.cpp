@@ -51,11 +51,17 @@ TFnReportsPage::TFnReportsPage(TShell &shell)
     choice->addWidget(new QLabel(u"Отчет / документ:"_s, this));
     choice->addWidget(FFnReportsCombo);
     choice->addStretch(1);
+    // One width for the column, so that the memo keeps its size whatever
+    // the entry shows.
+    const QList<QPushButton *> column = QList<QPushButton *>{FRequestButton, FPrintButton, FCopyButton} + FCrptButtons;
+    int width = 0;
+    for (QPushButton *button : column)
+        width = qMax(width, button->sizeHint().width());
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : {FRequestButton, FPrintButton, FCopyButton})
+    for (QPushButton *button : column) {
+        button->setFixedWidth(width + 16);
         buttons->addWidget(button);
-    for (QPushButton *button : std::as_const(FCrptButtons))
-        buttons->addWidget(button);
+    }
     buttons->addStretch(1);
     auto *work = new QHBoxLayout;
     work->addWidget(FFnReportMemo, 1);
