@@ -157,6 +157,18 @@ TEST_F(CrptReportPageTest, AFailedRenameKeepsTheReportAndSaysWhereItIs)
     EXPECT_EQ(ReportFiles(), (QStringList{u"crpt_rep (2).cr"_s, u"next.crpt"_s}));
 }
 
+TEST_F(CrptReportPageTest, NothingIsFormedWhenTheReportFolderCannotBeMade)
+{
+    QFile blocker(ReportDir()); // a file where the folder belongs
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    FormReport("crpt_one.crpt", daYes);
+    EXPECT_EQ(Memo(), (QStringList{QString(), u"Не удается создать папку "_s + QDir::toNativeSeparators(ReportDir())}));
+    EXPECT_FALSE(Commands().contains(u"FnOfflineConfirm"_s));
+    EXPECT_EQ(PendingNotifications(), 2);
+    ExpectIdleWindow();
+}
+
 TEST_F(CrptReportPageTest, AFailedDownloadLeavesTheRegistersFile)
 {
     Host.Faults().RefuseCommand(u"ReadFile"_s, 105, u"Файл не найден"_s);

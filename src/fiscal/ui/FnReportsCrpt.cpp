@@ -76,19 +76,23 @@ void TFnReportsPage::FormCrptReportButtonClick()
 
     TOperation op(FShell, {.Memo = FFnReportMemo, .LockSet = {FShell.NavTree()},
                            .Activity = u"Формирование отчета"_s, .PauseFirst = false});
-    if (!op.Open() || !op.Run([&](TQZFRZorv740Protocol &client) {
-            return client.FnOfflineCrptReport(TCrptReport::RegisterFile, accept, false);
-        }))
+    if (!op.Started())
         return;
-    DownloadCrptReport(op);
-}
-
-void TFnReportsPage::DownloadCrptReport(TOperation &op)
-{
+    // The folder is made ready first: once formed (and perhaps extinguished
+    // in the drive) the report must have a place to go.
     const TCrptReportFolder folder(FShell.Paths().ReportDir());
     QString error;
     if (!folder.PrepareDownload(error))
         return op.Refuse(error);
+    if (!op.Open() || !op.Run([&](TQZFRZorv740Protocol &client) {
+            return client.FnOfflineCrptReport(TCrptReport::RegisterFile, accept, false);
+        }))
+        return;
+    DownloadCrptReport(op, folder);
+}
+
+void TFnReportsPage::DownloadCrptReport(TOperation &op, const TCrptReportFolder &folder)
+{
     QFile download(folder.DownloadPath());
     if (!download.open(QIODevice::WriteOnly))
         return op.Refuse(u"Не удается создать файл "_s + QDir::toNativeSeparators(download.fileName()));

@@ -7,9 +7,11 @@
 
 class QComboBox;
 class QPushButton;
+class TCrptReportFolder;
 class TFnReportDialogExForm;
 class TFnReportDialogForm;
 class TMemo;
+class TOperation;
 class TPrintReportDialogForm;
 class TShell;
 
@@ -40,7 +42,7 @@ private:
     std::optional<TFNInfo> ReadFnCounters();
     // The register's report file into the report folder; the memo says
     // where it is.
-    void DownloadCrptReport(class TOperation &op);
+    void DownloadCrptReport(TOperation &op, const TCrptReportFolder &folder);
 
     TFnReportDialogForm &FnReportDialog();
     TFnReportDialogExForm &FnReportDialogEx();
