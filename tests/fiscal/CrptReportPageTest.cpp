@@ -59,7 +59,8 @@ TEST_F(CrptReportPageTest, FormedReportIsStoredUnderItsOwnNameAndLeavesNotificat
     FormReport("crpt_one.crpt", daNo);
     ASSERT_EQ(Dialogs.Messages.size(), 1);
     EXPECT_EQ(Dialogs.Messages[0].Text,
-              u"После формирования отчета выполнить\r\nгашение в ФН уведомлений о реализации\r\nмаркированных товаров ?"_s);
+              u"После формирования отчета выполнить\r\nгашение в ФН уведомлений о реализации\r\n"
+              u"маркированных товаров ?"_s);
     EXPECT_EQ(Dialogs.Messages[0].Caption, u"Подтверждение"_s);
     EXPECT_EQ(Memo(), Stored(InReportDir(u"crpt_one.crpt"_s)));
     EXPECT_EQ(ReportFiles(), QStringList{u"crpt_one.crpt"_s});
@@ -148,7 +149,8 @@ TEST_F(CrptReportPageTest, AFailedRenameKeepsTheReportAndSaysWhereItIs)
     FormReport("taken.crpt");
     const QString download = InReportDir(TCrptReport::DownloadName);
     QStringList expected = Stored(download);
-    expected << QString() << u"Не удалось переименовать отчет в "_s + QDir::toNativeSeparators(InReportDir(u"taken.crpt"_s));
+    expected << QString()
+             << u"Не удалось переименовать отчет в "_s + QDir::toNativeSeparators(InReportDir(u"taken.crpt"_s));
     EXPECT_EQ(Memo(), expected);
     EXPECT_TRUE(QFile::exists(download));
 

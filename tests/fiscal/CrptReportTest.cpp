@@ -54,7 +54,8 @@ TEST(CrptReportTest, FnStatesOtherThanFiscalModeAreRefused)
     EXPECT_EQ(TCrptReport::FnStateRefusal(fsFiscalMode), QString());
     const QString prefix = u"Текущее состояние ФН не позволяет выполнить операцию.\r\n\r\n"_s;
     EXPECT_EQ(TCrptReport::FnStateRefusal(fsReadyForFiscalization), prefix + u"ФН в режиме ожидания фискализации."_s);
-    EXPECT_EQ(TCrptReport::FnStateRefusal(fsPostFiscalMode), prefix + u"Постфискальный режим (идет передача ФД в ОФД)."_s);
+    EXPECT_EQ(TCrptReport::FnStateRefusal(fsPostFiscalMode),
+              prefix + u"Постфискальный режим (идет передача ФД в ОФД)."_s);
     EXPECT_EQ(TCrptReport::FnStateRefusal(fsClosed), prefix + u"ФН закрыт. Только чтение данных из архива."_s);
     EXPECT_EQ(TCrptReport::FnStateRefusal(fsUnknown), prefix + u"Неизвестный статус ФН"_s);
 }

@@ -2,10 +2,12 @@
 
 #include "fiscal/DocumentFetch.h"
 #include "fiscal/SumEntry.h"
+#include "fiscal/ui/SumCalcEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -53,7 +55,8 @@ TEST_F(ShiftPageTest, OpeningWithoutPrintingShowsTheReportAndLeavesNoFileOnTheRe
     EXPECT_EQ(Dialogs.Messages[0].Text, u"Печатать отчет об открытии смены?"_s);
     const QStringList memo = Memo();
     ASSERT_GT(memo.size(), 6);
-    EXPECT_EQ(memo.mid(0, 5), (QStringList{QString(), u"Смена открыта"_s, QString(), u"Номер смены :  43"_s, QString()}));
+    EXPECT_EQ(memo.mid(0, 5),
+              (QStringList{QString(), u"Смена открыта"_s, QString(), u"Номер смены :  43"_s, QString()}));
     EXPECT_TRUE(memo.join(u'\n').contains(u"ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ"_s)) << memo.join(u'\n').toStdString();
     EXPECT_FALSE(memo.join(u'\n').contains(u'#'));
     EXPECT_EQ(Commands(), (QStringList{u"GetStatus"_s, u"OpenShift"_s, u"ReadFile"_s, u"RemoveFile"_s}));
@@ -150,8 +153,8 @@ TEST_F(ShiftPageTest, CashInWithoutPrintingShowsTheSumAndTheDocument)
     EXPECT_EQ(dialog->findChild<QLabel *>(u"TittleLabel"_s)->text(), u"Введите сумму"_s);
     const QStringList memo = Memo();
     ASSERT_GT(memo.size(), 5);
-    EXPECT_EQ(memo.mid(0, 5), (QStringList{QString(), u"Сумма внесена"_s, QString(), u"Сумма :  "_s + Money(u"1234.50"_s),
-                                           QString()}));
+    EXPECT_EQ(memo.mid(0, 5), (QStringList{QString(), u"Сумма внесена"_s, QString(),
+                                           u"Сумма :  "_s + Money(u"1234.50"_s), QString()}));
     EXPECT_TRUE(memo.join(u'\n').contains(u"ВНЕСЕНИЕ"_s)) << memo.join(u'\n').toStdString();
     EXPECT_EQ(Commands(), (QStringList{u"GetCommonInfo"_s, u"BringMoney"_s, u"ReadFile"_s, u"RemoveFile"_s}));
     EXPECT_FALSE(RegisterHasFile(TDocFiles::BringMoney));
@@ -205,6 +208,22 @@ TEST_F(ShiftPageTest, SumDialogRefusesSumsNotAboveZeroAndStaysOpen)
         Click(u"BringMoneyButton"_s);
     }
     EXPECT_EQ(Host.Faults().RequestCount(), 0);
+}
+
+TEST_F(ShiftPageTest, TheCalculatorPutsItsResultIntoTheSumField)
+{
+    OpenShiftOnRegister();
+    ScriptOk([](QDialog &dialog) {
+        auto *edit = dialog.findChild<TSumCalcEdit *>(u"SumCalcEdit"_s);
+        edit->ShowCalculator();
+        auto *popup = edit->findChild<QWidget *>(u"SumCalcPopup"_s);
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClicks(popup, u"1200*2+34.5"_s);
+        QTest::keyClick(popup, Qt::Key_Return);
+        EXPECT_EQ(edit->text(), TSumEntry::FieldText(TCurrency::FromHundredths(243450)));
+    });
+    Click(u"BringMoneyButton"_s);
+    EXPECT_EQ(Memo().value(3), u"Сумма :  "_s + Money(u"2434.50"_s));
 }
 
 TEST_F(ShiftPageTest, ADocumentThatCannotBeReadLeavesTheErrorLineAndTheShiftOpen)

@@ -40,7 +40,8 @@ bool CheckCrptReportPossible(TOperation &op)
         return false;
     }
     if (fn.UnsignedNotifications_Qty <= 0) {
-        op.Refuse(u"Нет запрошенных данных.\n\nВ ФН нет непогашенных уведомлений о реализации маркированных товаров."_s);
+        op.Refuse(u"Нет запрошенных данных.\n\n"_s
+                  u"В ФН нет непогашенных уведомлений о реализации маркированных товаров."_s);
         return false;
     }
     return true;

@@ -172,9 +172,9 @@ void TFnReportsPage::RegistrationReport(bool print)
     FFnReportMemo->Clear();
     if (print)
         return;
-    FFnReportMemo->AddLines({QString(),
-                             number == 0 ? u"Текущая регистрация"_s : u"Номер регистрации: "_s + QString::number(number),
-                             document});
+    const QString registration =
+        number == 0 ? u"Текущая регистрация"_s : u"Номер регистрации: "_s + QString::number(number);
+    FFnReportMemo->AddLines({QString(), registration, document});
 }
 
 void TFnReportsPage::SettlementsReport(bool print)

@@ -40,7 +40,8 @@ void TShiftPage::ResetPage()
 
 void TShiftPage::ReadShiftStateButtonClick()
 {
-    TOperation op(FShell, {FShiftMemo, {}, u"Чтение ..."_s, u"Чтение данных"_s});
+    TOperation op(FShell,
+                  {FShiftMemo, {FShell.NavTree(), FReadShiftStateButton}, u"Чтение ..."_s, u"Чтение данных"_s});
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
         return;
     op.Close();
