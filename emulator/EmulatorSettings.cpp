@@ -85,3 +85,15 @@ int TEmulatorSettings::FrameIdleMs() const
     QMutexLocker lock(&FMutex);
     return FFrameIdleMs;
 }
+
+void TEmulatorSettings::SetCrptReportName(const QByteArray &name)
+{
+    QMutexLocker lock(&FMutex);
+    FCrptReportName = name;
+}
+
+QByteArray TEmulatorSettings::CrptReportName() const
+{
+    QMutexLocker lock(&FMutex);
+    return FCrptReportName;
+}

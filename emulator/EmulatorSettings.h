@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -48,6 +49,10 @@ public:
     static constexpr int FrameDeadlineFactor = 6;
     void SetFrameIdleMs(int ms);
     int FrameIdleMs() const;
+    // The name the register writes at the head of its ЦРПТ reports, bytes
+    // as given (tests of hostile names); empty: a name of its own.
+    void SetCrptReportName(const QByteArray &name);
+    QByteArray CrptReportName() const;
 
 private:
     mutable QMutex FMutex;
@@ -58,4 +63,5 @@ private:
     bool FReceiptsLeftUnprinted = false;
     int FMaxConnections = DefaultMaxConnections;
     int FFrameIdleMs = DefaultFrameIdleMs;
+    QByteArray FCrptReportName;
 };

@@ -134,12 +134,15 @@ void ClearMarkingCodeValidationTable(TCommandContext &context)
 }
 
 // The report file: its own name up to a zero byte, then the notifications.
-QByteArray CrptReport(const TRegisterState &state)
+QByteArray CrptReport(const TRegisterState &state, const TEmulatorSettings &settings)
 {
     const TFiscalDriveState &fn = state.FiscalDrive;
-    const QString name = QStringLiteral("crpt_%1_%2.crpt")
-                             .arg(fn.FnNum, state.Now().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    QByteArray report = name.toLatin1() + '\0';
+    QByteArray name = settings.CrptReportName();
+    if (name.isEmpty())
+        name = QStringLiteral("crpt_%1_%2.crpt")
+                   .arg(fn.FnNum, state.Now().toString(QStringLiteral("yyyyMMdd_HHmmss")))
+                   .toLatin1();
+    QByteArray report = name + '\0';
     report += QStringLiteral("ZORV740 CRPT\nKKT=%1\nFN=%2\nCOUNT=%3\n")
                   .arg(state.Identity.KktNum, fn.FnNum)
                   .arg(fn.Notifications.size())
@@ -168,7 +171,7 @@ void FnOfflineConfirm(TCommandContext &context)
             return context.Refuse(TRefusals::MissingParameter(QStringLiteral("filename")));
         if (!TDocumentOutput::Check(context, false))
             return;
-        state.Files.Write(context.Text(u"filename"), CrptReport(state));
+        state.Files.Write(context.Text(u"filename"), CrptReport(state, context.Settings));
     }
     // Extinguished notifications count as delivered to the operator.
     if (context.Flag(u"isAccept"))

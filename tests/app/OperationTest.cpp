@@ -151,4 +151,30 @@ TEST_F(OperationTest, TheTraceSwitchOfTheSettingsReachesTheClient)
     EXPECT_FALSE(traceDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
+TEST_F(OperationTest, WithoutHeadingAndActivityAndWithHeadlinesOfItsOwn)
+{
+    TMemo *memo = Find<TMemo>(u"StateMemo"_s);
+    Host.Faults().RefuseCommand(u"OpenSession"_s, 22, u"Неверный пароль подключения"_s);
+    const qsizetype pauses = Waiter.Pauses.size();
+    {
+        TOperation op(*Form, {.Memo = memo, .PauseFirst = false, .SessionHeadline = QString()});
+        EXPECT_EQ(memo->Lines(), QStringList{QString()});
+        EXPECT_EQ(Panel(3), QString());
+        EXPECT_FALSE(op.Open());
+    }
+    EXPECT_EQ(memo->Lines(), (QStringList{QString(), u"(22) Неверный пароль подключения"_s}));
+    EXPECT_EQ(Waiter.Pauses.size(), pauses);
+
+    TKktEntry silent = Register(u"Нет ответа"_s, RefusedPort());
+    ASSERT_TRUE(TKktList::WriteAll(Settings, {silent}));
+    NewForm();
+    memo = Find<TMemo>(u"StateMemo"_s);
+    {
+        TOperation op(*Form, {.Memo = memo, .ConnectHeadline = u"Ошибка связи с ККТ"_s});
+        EXPECT_FALSE(op.Open());
+    }
+    EXPECT_EQ(memo->Lines().mid(0, 3), (QStringList{QString(), u"Ошибка связи с ККТ"_s, QString()}));
+    ExpectRestored();
+}
+
 } // namespace

@@ -25,7 +25,8 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
         FSpec.Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         FSpec.Memo->Clear();
         FSpec.Memo->AddLine(QString());
-        FSpec.Memo->AddLine(FSpec.Heading);
+        if (!FSpec.Heading.isEmpty())
+            FSpec.Memo->AddLine(FSpec.Heading);
     }
     FShell.SetActivity(FSpec.Activity.isEmpty() ? QString() : u"  "_s + FSpec.Activity + u" ..."_s);
     for (QWidget *widget : std::as_const(FSpec.LockSet))
@@ -70,13 +71,13 @@ bool TOperation::Open()
     });
     FShell.ShowConnState(connected);
     if (!connected) {
-        ReportError(u"Нет связи с ККТ"_s);
+        ReportError(FSpec.ConnectHeadline);
         return false;
     }
     if (!Call([&](TQZFRZorv740Protocol &client) {
             return client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
         })) {
-        ReportError(u"Ошибка связи с ККТ"_s);
+        ReportError(FSpec.SessionHeadline);
         CloseSessionIfOpen();
         return false;
     }

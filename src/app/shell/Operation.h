@@ -13,14 +13,18 @@ class TShell;
 
 struct TOperationSpec
 {
-    TMemo *Memo = nullptr;     // output memo; none: message boxes
-    QList<QWidget *> LockSet;  // disabled while the operation runs
-    QString Heading;           // first memo line, e.g. "Чтение ..."
-    QString Activity;          // status text, e.g. "Чтение данных"; empty: none
-    bool PauseFirst = true;    // the short pause before the register is contacted
-    int ReadTimeout = 0;       // ms; raised for commands the register takes long over; 0: the setting's
-    bool Headlines = true;     // false: failures show only "(" code ") " message
-    bool Quiet = false;        // failures are not reported at all
+    TMemo *Memo = nullptr;          // output memo; none: message boxes
+    QList<QWidget *> LockSet = {};  // disabled while the operation runs
+    QString Heading = {};           // first memo line, e.g. "Чтение ..."; none: the empty line alone
+    QString Activity = {};          // status text, e.g. "Чтение данных"; none: the status stays empty
+    bool PauseFirst = true;         // the short pause before the register is contacted
+    int ReadTimeout = 0;            // ms; raised for commands the register takes long over; 0: the setting's
+    // What a failed connection and a failed session are headed with; an
+    // empty headline shows the error line alone.
+    QString ConnectHeadline = QStringLiteral("Нет связи с ККТ");
+    QString SessionHeadline = QStringLiteral("Ошибка связи с ККТ");
+    bool Headlines = true;          // false: every failure shows only "(" code ") " message
+    bool Quiet = false;             // failures are not reported at all
 };
 
 using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
@@ -50,6 +54,8 @@ public:
     TOperation(const TOperation &) = delete;
     TOperation &operator=(const TOperation &) = delete;
 
+    // False when another operation was running: this one does nothing.
+    bool Started() const { return FStarted; }
     bool Open();
     // Without headline only the error line is shown.
     bool Run(const TCommand &command, bool withHeadline = true);

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "app/shell/PageFrame.h"
+#include "protocol/InfoRecords.h"
 
+#include <optional>
+
+class QComboBox;
+class QPushButton;
+class TCrptReportFolder;
+class TFnReportDialogExForm;
+class TFnReportDialogForm;
 class TMemo;
+class TOperation;
+class TPrintReportDialogForm;
 class TShell;
 
-// "Отчеты ФН": documents and reports of the fiscal drive.
+// "Отчеты ФН": documents and reports of the fiscal drive, printed or
+// shown as text, and the offline marking report for the ЦРПТ.
 class TFnReportsPage final : public TPageFrame
 {
 public:
@@ -13,6 +24,40 @@ public:
     void ResetPage() override;
 
 private:
+    void FnReportsComboChange();
+    void FnReportRequestButtonClick();
+    void FnReportPrintButtonClick();
+    void FnReportCopyButtonClick();
+    void FormCrptReportButtonClick();
+    void SaveCrptReportButtonClick();
+    void OpenCrptReportsButtonClick();
+
+    void RegistrationReport(bool print);
+    void SettlementsReport(bool print);
+    void RequestDocuments();
+    void PrintDocument(bool copy);
+    void XReport(bool print);
+    // The drive's counters read in a short exchange of their own before a
+    // dialog; none after a failure, which the memo shows.
+    std::optional<TFNInfo> ReadFnCounters();
+    // The register's report file into the report folder; the memo says
+    // where it is.
+    void DownloadCrptReport(TOperation &op, const TCrptReportFolder &folder);
+
+    TFnReportDialogForm &FnReportDialog();
+    TFnReportDialogExForm &FnReportDialogEx();
+    TPrintReportDialogForm &PrintReportDialog();
+
     TShell &FShell;
+    QComboBox *FFnReportsCombo;
     TMemo *FFnReportMemo;
+    QPushButton *FRequestButton;
+    QPushButton *FPrintButton;
+    QPushButton *FCopyButton;
+    QList<QPushButton *> FCrptButtons;
+    // The report formed last for the current register.
+    QString FLastCrptReport;
+    TFnReportDialogForm *FFnReportDialog = nullptr;
+    TFnReportDialogExForm *FFnReportDialogEx = nullptr;
+    TPrintReportDialogForm *FPrintReportDialog = nullptr;
 };

@@ -1,10 +1,15 @@
 #include "fiscal/ui/ShiftPage.h"
 
+#include "app/logic/DialogService.h"
 #include "app/logic/InfoLayout.h"
 #include "app/shell/Memo.h"
 #include "app/shell/MemoRead.h"
 #include "app/shell/PageWidgets.h"
 #include "app/shell/Shell.h"
+#include "fiscal/DocumentFetch.h"
+#include "fiscal/SumEntry.h"
+#include "fiscal/ui/DocumentCommand.h"
+#include "fiscal/ui/InputSumDialogForm.h"
 #include "protocol/QZFRZorv740Protocol.h"
 
 #include <QPushButton>
@@ -16,8 +21,16 @@ TShiftPage::TShiftPage(TShell &shell)
       FReadShiftStateButton(NewPageButton(u"ReadShiftStateButton"_s, u"Состояние текущей смены"_s))
 {
     setObjectName(u"Page_Shift"_s);
-    AddButtonRow(this, {FReadShiftStateButton});
+    QPushButton *openShift = NewPageButton(u"OpenShiftButton"_s, u"Открыть смену"_s);
+    QPushButton *closeShift = NewPageButton(u"CloseShiftButton"_s, u"Закрыть смену"_s);
+    QPushButton *bringMoney = NewPageButton(u"BringMoneyButton"_s, u"Внесение суммы"_s);
+    QPushButton *withdrawMoney = NewPageButton(u"WithdrawMoneyButton"_s, u"Снятие суммы"_s);
+    AddButtonRow(this, {openShift, closeShift, bringMoney, withdrawMoney, FReadShiftStateButton});
     connect(FReadShiftStateButton, &QPushButton::clicked, this, [this] { ReadShiftStateButtonClick(); });
+    connect(openShift, &QPushButton::clicked, this, [this] { OpenShiftButtonClick(); });
+    connect(closeShift, &QPushButton::clicked, this, [this] { CloseShiftButtonClick(); });
+    connect(bringMoney, &QPushButton::clicked, this, [this] { BringMoneyButtonClick(); });
+    connect(withdrawMoney, &QPushButton::clicked, this, [this] { WithdrawMoneyButtonClick(); });
 }
 
 void TShiftPage::ResetPage()
@@ -27,9 +40,113 @@ void TShiftPage::ResetPage()
 
 void TShiftPage::ReadShiftStateButtonClick()
 {
-    ReadIntoMemo(FShell, FShiftMemo, {}, [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
+    ReadIntoMemo(FShell, FShiftMemo, {FShell.NavTree(), FReadShiftStateButton},
+                 [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
                  [](TQZFRZorv740Protocol &client) {
                      const TStatusInfo info = client.StatusInfo();
                      return TMemoReadResult{TInfoLayout::ShiftInfo(info.ShiftInfo), info.KktNum};
                  });
+}
+
+void TShiftPage::OpenShiftButtonClick()
+{
+    ChangeShift(true);
+}
+
+void TShiftPage::CloseShiftButtonClick()
+{
+    ChangeShift(false);
+}
+
+void TShiftPage::BringMoneyButtonClick()
+{
+    MoveCash(true);
+}
+
+void TShiftPage::WithdrawMoneyButtonClick()
+{
+    MoveCash(false);
+}
+
+void TShiftPage::ChangeShift(bool open)
+{
+    const QString action = open ? u"Открытие смены"_s : u"Закрытие смены"_s;
+    TOperation op(FShell, {FShiftMemo, {FShell.NavTree()}, action + u" ..."_s, action});
+    if (!op.Started() || !FShell.CheckCashierSettings(FShiftMemo))
+        return;
+    const TDialogAnswer answer = FShell.Services().Dialogs->Ask(
+        u"Подтверждение"_s, open ? u"Печатать отчет об открытии смены?"_s : u"Печатать отчет о закрытии смены?"_s,
+        miQuestion, dbYesNoCancel);
+    if (answer == daCancel) {
+        FShiftMemo->Clear();
+        return;
+    }
+    const bool print = answer == daYes;
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        return;
+    const TShiftInfo shift = op.Client().StatusInfo().ShiftInfo;
+    FShell.ShowKktNum(op.Client().StatusInfo().KktNum);
+    if (open && shift.IsOpen) {
+        op.Refuse(u"Смена уже открыта"_s);
+        FShiftMemo->AddLines({QString(), u"Номер открытой смены :  "_s + QString::number(shift.Num)});
+        return;
+    }
+    if (!open && !shift.IsOpen)
+        return op.Refuse(u"На ККТ нет открытой смены"_s);
+
+    const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
+    const QString file = print ? QString() : open ? TDocFiles::ShiftOpen : TDocFiles::ShiftClose;
+    int shiftNum = 0;
+    QString document;
+    const auto command = [&](TQZFRZorv740Protocol &client) {
+        return open ? client.OpenShift(cashier, shiftNum, print, file, false)
+                    : client.CloseShift(cashier, shiftNum, print, file, false);
+    };
+    if (!RunDocumentCommand(op, command, file, document))
+        return;
+    op.Close();
+    FShiftMemo->Clear();
+    FShiftMemo->AddLines({QString(), open ? u"Смена открыта"_s : u"Смена закрыта"_s, QString(),
+                          u"Номер смены :  "_s + QString::number(shiftNum)});
+    if (!document.isEmpty())
+        FShiftMemo->AddLines({QString(), document});
+}
+
+void TShiftPage::MoveCash(bool bring)
+{
+    const QString action = bring ? u"Внесение суммы"_s : u"Снятие суммы"_s;
+    TInputSumDialogForm &dialog = InputSumDialog();
+    dialog.Prepare(action, u"Введите сумму"_s);
+    if (!dialog.Execute(*FShell.Services().Dialogs))
+        return;
+    const TCurrency sum = dialog.Sum();
+    const bool print = dialog.PrintDoc();
+
+    TOperation op(FShell, {FShiftMemo, {FShell.NavTree()}, action + u" ..."_s, action});
+    if (!op.Started() || !FShell.CheckCashierSettings(FShiftMemo) || !op.Open()
+        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+        return;
+    FShell.ShowKktNum(op.Client().CommonInfo().KktNum);
+    const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
+    const QString file = print ? QString() : bring ? TDocFiles::BringMoney : TDocFiles::WithdrawMoney;
+    QString document;
+    const auto command = [&](TQZFRZorv740Protocol &client) {
+        return bring ? client.BringMoney(cashier, sum, print, file, false)
+                     : client.WithdrawMoney(cashier, sum, print, file, false);
+    };
+    if (!RunDocumentCommand(op, command, file, document))
+        return;
+    op.Close();
+    FShiftMemo->Clear();
+    FShiftMemo->AddLines({QString(), bring ? u"Сумма внесена"_s : u"Сумма снята"_s, QString(),
+                          u"Сумма :  "_s + TSumEntry::MemoText(sum)});
+    if (!document.isEmpty())
+        FShiftMemo->AddLines({QString(), document});
+}
+
+TInputSumDialogForm &TShiftPage::InputSumDialog()
+{
+    if (!FInputSumDialog)
+        FInputSumDialog = new TInputSumDialogForm(*FShell.Services().Dialogs, FShell.Window());
+    return *FInputSumDialog;
 }

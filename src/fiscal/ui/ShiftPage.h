@@ -3,10 +3,12 @@
 #include "app/shell/PageFrame.h"
 
 class QPushButton;
+class TInputSumDialogForm;
 class TMemo;
 class TShell;
 
-// "Кассовая смена": the state of the current shift.
+// "Кассовая смена": the state of the current shift, opening and closing
+// the shift, cash in and out.
 class TShiftPage final : public TPageFrame
 {
 public:
@@ -15,8 +17,19 @@ public:
 
 private:
     void ReadShiftStateButtonClick();
+    void OpenShiftButtonClick();
+    void CloseShiftButtonClick();
+    void BringMoneyButtonClick();
+    void WithdrawMoneyButtonClick();
+
+    // The shift's opening or closing report: printed, or shown as text.
+    void ChangeShift(bool open);
+    // Cash brought into or taken out of the drawer.
+    void MoveCash(bool bring);
+    TInputSumDialogForm &InputSumDialog();
 
     TShell &FShell;
     TMemo *FShiftMemo;
     QPushButton *FReadShiftStateButton;
+    TInputSumDialogForm *FInputSumDialog = nullptr;
 };

@@ -1,0 +1,22 @@
+#include "fiscal/DocumentFetch.h"
+
+#include "fiscal/PrintMarkup.h"
+#include "protocol/QZFRZorv740Protocol.h"
+
+#include <QBuffer>
+
+QString TDocFiles::FiscalDocument(int num)
+{
+    return QStringLiteral("/ext/doc/qd%1.pr").arg(num);
+}
+
+bool FetchDocument(TQZFRZorv740Protocol &client, const QString &path, QString &text)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!client.ReadFile(path, &buffer))
+        return false;
+    text = ConvertPrintMarkup(QString::fromUtf8(buffer.data()));
+    client.RemoveFile(path);
+    return true;
+}

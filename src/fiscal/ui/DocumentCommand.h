@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/shell/Operation.h"
+
+#include <QString>
+
+// Runs a command that makes a document: printed by the register, or, with
+// a file, written there and fetched as text (FetchDocument). Failures show
+// the error line alone, as TOperation::Run without headline does.
+bool RunDocumentCommand(TOperation &op, const TCommand &command, const QString &file, QString &document);
