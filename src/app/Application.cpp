@@ -2,7 +2,22 @@
 
 #include "app/logic/TopLevelGuard.h"
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+#include <QLibraryInfo>
+#include <QLocale>
+
+bool InstallRussianQtTranslation(QTranslator &translator)
+{
+    if (!translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
+}
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Without it the program still runs; only Qt's own texts stay English.
+    InstallRussianQtTranslation(FQtTranslation);
+}
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
