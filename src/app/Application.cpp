@@ -2,6 +2,7 @@
 
 #include "app/logic/TopLevelGuard.h"
 
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -13,10 +14,20 @@ bool InstallRussianQtTranslation(QTranslator &translator)
     return QCoreApplication::installTranslator(&translator);
 }
 
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/zorv740svc-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Without it the program still runs; only Qt's own texts stay English.
     InstallRussianQtTranslation(FQtTranslation);
+    // The main window, the dialogs and the about box take it from here.
+    setWindowIcon(ProgramIcon());
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

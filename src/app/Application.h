@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QTranslator>
 
 class TDialogService;
@@ -10,7 +11,11 @@ class TDialogService;
 // Russian only. False when the translation is not installed.
 bool InstallRussianQtTranslation(QTranslator &translator);
 
-// The program's application object: Qt's texts in Russian, and every event
+// The program's icon in every size it is drawn in (resources/icons, built
+// into the program).
+QIcon ProgramIcon();
+
+// The program's application object: its icon, Qt's texts in Russian, and every event
 // passes through the top-level guard, so an uncaught error is shown and the
 // program carries on.
 class TApplication final : public QApplication
