@@ -73,10 +73,10 @@ scrot -o "$out_dir/main-window.png"
 
 # "Настройка" with the mouse, then Tab from the tree through the register
 # list to "Удалить", and Space: the question.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 6 + 146 + 70)) $((Y + 20)) click 1
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" $((6 + 146 + 70)) 20 click 1
 sleep 1.5
-xdotool key Tab Tab Tab Tab Tab space
+xdotool key Tab Tab Tab Tab space
 sleep 1.5
 scrot -o "$out_dir/question.png"
 echo "xshot: $out_dir/main-window.png $out_dir/question.png"
