@@ -1,4 +1,5 @@
 #include "emulator/EmulatorHost.h"
+#include "emulator/FactoryIdentity.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -65,8 +66,16 @@ int main(int argc, char **argv)
     const QCommandLineOption unprintedOption(
         QStringLiteral("unprinted-receipts"),
         QStringLiteral("Receipts closed with printing stay \"closed but not printed\" (printer fault)."));
+    const QCommandLineOption kktNumOption(
+        QStringLiteral("factory-number"),
+        QStringLiteral("Factory number the register reports (default 07400012345678), to tell several apart."),
+        QStringLiteral("N"));
+    const QCommandLineOption macOption(
+        QStringLiteral("mac"), QStringLiteral("MAC address it reports (default: derived from the factory number)."),
+        QStringLiteral("MAC"));
     parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption,
-                       restartOption, legacyOption, reachableOption, pollsOption, print639Option, unprintedOption});
+                       restartOption, legacyOption, reachableOption, pollsOption, print639Option, unprintedOption,
+                       kktNumOption, macOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return BadArguments(parser.errorText());
@@ -118,13 +127,21 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
         return 1;
     }
-    // Passwords given on the command line win over those of a state file.
+    // Passwords and numbers given on the command line win over those of a
+    // state file.
+    bool identityValid = true;
     host.WithState([&](TRegisterState &state) {
         if (parser.isSet(connectionPasswordOption))
             state.SetConnectionPassword(options.ConnectionPassword);
         if (parser.isSet(adminPasswordOption))
             state.SetUserPassword(QStringLiteral("admin"), options.AdminPassword);
+        if (parser.isSet(kktNumOption) || parser.isSet(macOption))
+            identityValid = ApplyFactoryIdentity(
+                state, parser.isSet(kktNumOption) ? parser.value(kktNumOption) : state.Identity.KktNum,
+                parser.value(macOption), error);
     });
+    if (!identityValid)
+        return BadArguments(error);
     std::printf("listening on %s:%u\n", qPrintable(host.Address()), unsigned(host.Port()));
     std::fflush(stdout);
     return app.exec();

@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation
+  qt6-translations-l10n
 )
 
 missing=()

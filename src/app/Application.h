@@ -1,11 +1,23 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
+#include <QTranslator>
 
 class TDialogService;
 
-// The program's application object: every event passes through the
-// top-level guard, so an uncaught error is shown and the program carries on.
+// Qt's own texts (context menus of text fields, file dialogs, standard
+// buttons) in Russian whatever the system's locale: the program speaks
+// Russian only. False when the translation is not installed.
+bool InstallRussianQtTranslation(QTranslator &translator);
+
+// The program's icon in every size it is drawn in (resources/icons, built
+// into the program).
+QIcon ProgramIcon();
+
+// The program's application object: its icon, Qt's texts in Russian, and every event
+// passes through the top-level guard, so an uncaught error is shown and the
+// program carries on.
 class TApplication final : public QApplication
 {
 public:
@@ -16,4 +28,5 @@ public:
 
 private:
     TDialogService *FDialogs = nullptr;
+    QTranslator FQtTranslation;
 };

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,8 +75,23 @@ void TMainForm::ReadCommonSettings()
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // A running operation is not cut off; the window closes when it ends.
+    if (FOperationRunning) {
+        FCloseRequested = true;
+        event->ignore();
+        return;
+    }
     SaveState();
     event->accept();
+}
+
+void TMainForm::CloseIfRequested()
+{
+    // The waits refuse a close but remember it (TUiWaiter).
+    const bool requested = FServices.Waiter->TakeCloseRequest({this, windowHandle()}) || FCloseRequested;
+    FCloseRequested = false;
+    if (requested)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TMainForm::SaveState()
@@ -124,6 +140,7 @@ bool TMainForm::TryBeginOperation()
 void TMainForm::EndOperation()
 {
     FOperationRunning = false;
+    CloseIfRequested();
 }
 
 void TMainForm::SelectNavNode(QTreeWidget *tree, int tag)

@@ -83,6 +83,8 @@ private:
     QList<TPageFrame *> Pages() const;
     void PlaceWindow();
     void SaveState();
+    // Closes the window (queued) when a close was asked for while it was busy.
+    void CloseIfRequested();
 
     void TreeViewChange();
     void KktMenuItemClick(int number);
@@ -101,6 +103,7 @@ private:
     QString FCashierInn;
     QString FKktNum;
     bool FOperationRunning = false;
+    bool FCloseRequested = false;
 
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FPageList = nullptr;

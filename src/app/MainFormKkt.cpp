@@ -78,6 +78,7 @@ void TMainForm::SelectKkt(int number)
     if (connected)
         ShowKktNum(kktNum);
     ShowConnState(connected);
+    CloseIfRequested();
 }
 
 bool TMainForm::ProbeKkt(QString &kktNum)

@@ -2,7 +2,6 @@
 
 #include "common/gui/CommonGuiHelper.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStatusBar>
@@ -14,14 +13,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int IndicatorSize = 14;
+constexpr int IndicatorLeft = 4;
 constexpr int Widths[5] = {200, 170, 170, 250, 50};
+constexpr int NameMaxWidth = 500;
+// Room for the text beyond its measured width (frame and a little air).
+constexpr int TextPadding = 15;
+// The name never shrinks below the indicator and a few letters.
+constexpr int NameMinWidth = 80;
 
 // A panel keeps its width unless the text needs more: the program's fonts
 // differ from system to system, and a factory number must not be cut off.
-void SetPanelText(QLabel *panel, int index, const QString &text)
+int PanelWidth(const QLabel *panel, const QString &text)
 {
-    panel->setText(text);
-    panel->setFixedWidth(std::max(Widths[index], TCommonGuiHelper::GetWidthText(text, panel->font()) + 15));
+    return TCommonGuiHelper::GetWidthText(text, panel->font()) + TextPadding;
 }
 
 // A green dot for a register that answered, a red one with a cross for one
@@ -50,11 +54,119 @@ QLabel *NewImage(QWidget *parent, const QString &name, bool connected)
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     label->setPixmap(IndicatorImage(connected));
+    label->setFixedSize(IndicatorSize, IndicatorSize);
     label->setVisible(false);
     return label;
 }
 
 } // namespace
+
+// Panel 0: the register's name after seven spaces, the indicator images
+// lying on those spaces. Narrower than its text it elides the name.
+class TNamePanel final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void SetFullText(const QString &text)
+    {
+        FFullText = text;
+        setText(text);
+    }
+    const QString &FullText() const { return FFullText; }
+
+    // The whole text when it fits, else the text elided to the panel's width.
+    void Fit()
+    {
+        const int room = contentsRect().width();
+        const bool fits = fontMetrics().horizontalAdvance(FFullText) <= room;
+        setText(fits ? FFullText : fontMetrics().elidedText(FFullText, Qt::ElideRight, room));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        for (QLabel *image : findChildren<QLabel *>())
+            image->move(IndicatorLeft, (height() - IndicatorSize) / 2);
+    }
+
+private:
+    QString FFullText;
+};
+
+// The panels side by side, placed by hand so that they never overlap: the
+// IP address, factory number and scanner panels keep their widths, the
+// activity panel gives up its spare room first (never its text), then the
+// name is elided.
+class TPanelRow final : public QWidget
+{
+public:
+    static constexpr int Spacing = 2;
+
+    explicit TPanelRow(QWidget *parent) : QWidget(parent) {}
+
+    void SetPanels(TNamePanel *name, QLabel *const (&panels)[5])
+    {
+        FName = name;
+        std::copy(std::begin(panels), std::end(panels), FPanels);
+    }
+
+    // Call after a text changed.
+    void Rearrange()
+    {
+        updateGeometry();
+        Arrange();
+    }
+
+    QSize sizeHint() const override { return {FixedWidth() + NamePreferred() + ActivityPreferred(), RowHeight()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {FixedWidth() + std::min(NameMinWidth, NamePreferred()) + ActivityNeed(), RowHeight()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        FLaidOut = true;
+        Arrange();
+    }
+
+private:
+    int NeedOf(int index) const { return PanelWidth(FPanels[index], FPanels[index]->text()); }
+    int FixedOf(int index) const { return std::max(Widths[index], NeedOf(index)); }
+    int NamePreferred() const { return std::clamp(PanelWidth(FName, FName->FullText()), Widths[0], NameMaxWidth); }
+    int ActivityNeed() const { return NeedOf(3); }
+    int ActivityPreferred() const { return std::max(Widths[3], ActivityNeed()); }
+    int FixedWidth() const { return FixedOf(1) + FixedOf(2) + FixedOf(4) + 4 * Spacing; }
+    int RowHeight() const { return FPanels[1]->sizeHint().height(); }
+
+    // Nothing to arrange before the status bar has given the row its width.
+    void Arrange()
+    {
+        if (!FLaidOut)
+            return;
+        const int free = width() - FixedWidth();
+        int name = NamePreferred();
+        int activity = ActivityPreferred();
+        if (name + activity > free) {
+            activity = std::max(ActivityNeed(), free - name);
+            name = std::max(std::min(NameMinWidth, name), std::min(name, free - activity));
+        }
+        const int widths[5] = {name, FixedOf(1), FixedOf(2), activity, FixedOf(4)};
+        int x = 0;
+        for (int i = 0; i < 5; ++i) {
+            FPanels[i]->setGeometry(x, 0, widths[i], height());
+            x += widths[i] + Spacing;
+        }
+        FName->Fit();
+    }
+
+    TNamePanel *FName = nullptr;
+    QLabel *FPanels[5] = {};
+    bool FLaidOut = false;
+};
 
 TStatusPanels::TStatusPanels(QStatusBar *bar)
 {
@@ -64,58 +176,55 @@ TStatusPanels::TStatusPanels(QStatusBar *bar)
     bar->setFont(font);
     bar->setSizeGripEnabled(false);
 
-    // Panel 0 holds the indicator images on its left.
-    auto *first = new QWidget(bar);
-    first->setObjectName(u"StatusPanel0Box"_s);
-    auto *row = new QHBoxLayout(first);
-    row->setContentsMargins(4, 0, 0, 0);
-    row->setSpacing(0);
-    FConnectedImage = NewImage(first, u"ConnectedImage"_s, true);
-    FNoConnectionImage = NewImage(first, u"NoConnectionImage"_s, false);
-    row->addWidget(FConnectedImage);
-    row->addWidget(FNoConnectionImage);
-
+    FRow = new TPanelRow(bar);
+    FRow->setObjectName(u"StatusPanelRow"_s);
+    FNamePanel = new TNamePanel(FRow);
+    FPanels[0] = FNamePanel;
+    FConnectedImage = NewImage(FNamePanel, u"ConnectedImage"_s, true);
+    FNoConnectionImage = NewImage(FNamePanel, u"NoConnectionImage"_s, false);
     for (int i = 0; i < 5; ++i) {
-        FPanels[i] = new QLabel(i == 0 ? first : bar);
+        if (i > 0)
+            FPanels[i] = new QLabel(FRow);
         FPanels[i]->setObjectName(u"StatusPanel"_s + QString::number(i));
         FPanels[i]->setFont(font);
-    }
-    row->addWidget(FPanels[0], 1);
-    first->setFixedWidth(Widths[0]);
-    bar->addWidget(first);
-    for (int i = 1; i < 5; ++i) {
-        FPanels[i]->setFixedWidth(Widths[i]);
         FPanels[i]->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(FPanels[i]);
     }
+    FRow->SetPanels(FNamePanel, FPanels);
+    bar->addWidget(FRow, 1);
+    SetKktName(QString());
 }
 
 void TStatusPanels::SetKktName(const QString &name)
 {
-    const QString text = u"       "_s + name;
-    FPanels[0]->setText(text);
-    const int width = TCommonGuiHelper::GetWidthText(text, FPanels[0]->font()) + 15;
-    FPanels[0]->parentWidget()->setFixedWidth(std::clamp(width, 200, 500));
+    FNamePanel->SetFullText(u"       "_s + name);
+    FNamePanel->setToolTip(name);
+    FRow->Rearrange();
+}
+
+void TStatusPanels::SetPanelText(int index, const QString &text)
+{
+    FPanels[index]->setText(text);
+    FRow->Rearrange();
 }
 
 void TStatusPanels::SetIPAddress(const QString &ipAddress)
 {
-    SetPanelText(FPanels[1], 1, u"  "_s + ipAddress);
+    SetPanelText(1, u"  "_s + ipAddress);
 }
 
 void TStatusPanels::SetKktNum(const QString &kktNum)
 {
-    SetPanelText(FPanels[2], 2, u"  ЗН ККТ:  "_s + kktNum);
+    SetPanelText(2, u"  ЗН ККТ:  "_s + kktNum);
 }
 
 void TStatusPanels::SetActivity(const QString &text)
 {
-    SetPanelText(FPanels[3], 3, text);
+    SetPanelText(3, text);
 }
 
 void TStatusPanels::SetScannerState(const QString &text)
 {
-    SetPanelText(FPanels[4], 4, text);
+    SetPanelText(4, text);
 }
 
 void TStatusPanels::ShowConnState(bool connected)

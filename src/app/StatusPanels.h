@@ -4,17 +4,22 @@
 
 class QLabel;
 class QStatusBar;
+class TNamePanel;
+class TPanelRow;
 
 // The five panels of the main window's status bar (register name with the
 // connection indicator, IP address, factory number, activity, scanner port)
 // in bold 8-point text. Panel widths are 200, 170, 170, 250 and 50 pixels,
-// wider where a text needs more.
+// wider where a text needs more. Panels never overlap: when the window is
+// too narrow for all of them, the name gives way (elided, whole in its tool
+// tip) and the others keep their texts whole.
 class TStatusPanels
 {
 public:
     explicit TStatusPanels(QStatusBar *bar);
 
-    // Panel 0 is as wide as the name needs (+15 px), 200 to 500 px.
+    // Panel 0 is as wide as the name needs (+15 px), 200 to 500 px, and
+    // narrower only when the window leaves it less.
     void SetKktName(const QString &name);
     void SetIPAddress(const QString &ipAddress);
     void SetKktNum(const QString &kktNum);
@@ -26,7 +31,11 @@ public:
     void HideConnState();
 
 private:
+    void SetPanelText(int index, const QString &text);
+
+    TPanelRow *FRow;
     QLabel *FConnectedImage;
     QLabel *FNoConnectionImage;
+    TNamePanel *FNamePanel;
     QLabel *FPanels[5];
 };

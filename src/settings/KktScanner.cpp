@@ -7,6 +7,22 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString TKktScanner::FailedDescription = u"ошибка связи"_s;
 
+int TKktScanner::PreferredRow(const QList<TKktScanRow> &rows, const QString &sampleIP)
+{
+    int firstAnswered = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].Description == FailedDescription)
+            continue;
+        if (rows[i].IP == sampleIP)
+            return i;
+        if (firstAnswered < 0)
+            firstAnswered = i;
+    }
+    if (firstAnswered >= 0)
+        return firstAnswered;
+    return rows.isEmpty() ? -1 : 0;
+}
+
 QStringList TKktScanner::Candidates(const QString &sampleIP)
 {
     if (!TCommonHelper::CheckIP(sampleIP))

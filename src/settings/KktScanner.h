@@ -44,6 +44,11 @@ public:
     // The 255 host addresses of the sample's /24 network.
     static QStringList Candidates(const QString &sampleIP);
 
+    // The row to offer first in a result: the sample's own address when it
+    // answered fully, else the first register that did, else the first row
+    // (a host with "ошибка связи"); -1 for no rows.
+    static int PreferredRow(const QList<TKktScanRow> &rows, const QString &sampleIP);
+
 private:
     TConnectSweep::TOptions FOptions;
 };

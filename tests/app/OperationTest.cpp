@@ -4,6 +4,7 @@
 #include "app/shell/Operation.h"
 #include "protocol/QZFRZorv740Protocol.h"
 
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -95,6 +96,43 @@ TEST_F(OperationTest, AClickDuringAnOperationStartsNothing)
     EXPECT_EQ(Host.Faults().Commands(), (QStringList{u"OpenSession"_s, u"GetStatus"_s, u"CloseSession"_s}));
     EXPECT_EQ(Waiter.Pauses.size(), 1);
     EXPECT_EQ(Find<TMemo>(u"ShiftMemo"_s)->Lines().value(1), u"Смена открыта              :  Нет"_s);
+}
+
+TEST_F(OperationTest, TheFocusReturnsToTheButtonThatStartedTheOperation)
+{
+    auto *button = Find<QPushButton>(u"ReadStateButton"_s);
+    Form->SelectNavNode(static_cast<QTreeWidget *>(Form->NavTree()), ptState);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_GT(Find<TMemo>(u"StateMemo"_s)->Lines().size(), 20) << "the operation ran";
+    EXPECT_EQ(Form->focusWidget(), button);
+}
+
+TEST_F(OperationTest, ClosingDuringAnOperationClosesTheWindowOnceItHasEnded)
+{
+    // As the window manager asks (the platform window) and as a program asks.
+    const std::function<void()> requests[] = {
+        [&] { QCoreApplication::postEvent(Form->windowHandle(), new QCloseEvent); },
+        [&] { Form->close(); },
+    };
+    for (const auto &request : requests) {
+        Host.Faults().SetAnswerDelayMs(200);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        bool openDuringOperation = false;
+        QTimer::singleShot(100, Form.get(), [&] {
+            request();
+            QTimer::singleShot(20, Form.get(), [&] { openDuringOperation = Form->isVisible() && !Panel(3).isEmpty(); });
+        });
+        Find<QPushButton>(u"ReadStateButton"_s)->click();
+        EXPECT_TRUE(openDuringOperation);
+        EXPECT_GT(Find<TMemo>(u"StateMemo"_s)->Lines().size(), 20) << "the operation ran to its end";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 2000)) << "the close was lost";
+        EXPECT_EQ(Settings.ReadInteger(u"MainForm"_s, u"Width"_s, 0), 880) << "closed the normal way";
+        Settings.WriteInteger(u"MainForm"_s, u"Width"_s, 0);
+    }
 }
 
 TEST_F(OperationTest, MessageBoxFormOfTheErrors)

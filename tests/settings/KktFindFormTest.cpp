@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -68,6 +69,22 @@ TEST_F(KktFindFormTest, ListsTheRegistersAndHandsBackTheChosenAddress)
 
     Grid()->selectRow(1); // a host that failed the session can be chosen too
     emit Grid()->cellDoubleClicked(1, 0);
+    EXPECT_EQ(Form.result(), QDialog::Accepted);
+    EXPECT_EQ(Form.IP(), u"127.0.0.60"_s);
+}
+
+TEST_F(KktFindFormTest, TheKeyboardChoosesFromTheListAfterTheScan)
+{
+    Registers.Add(5, u"Другой"_s); // fails the session
+    Registers.Add(60);
+    Registers.Add(77);
+    StartScan(Registers.Port()); // the sample is 127.0.0.77
+    WaitForTheEnd();
+    EXPECT_EQ(Form.focusWidget(), Grid());
+    EXPECT_EQ(Grid()->currentRow(), 2) << "the sample's own register";
+
+    QTest::keyClick(Grid(), Qt::Key_Up);
+    QTest::keyClick(Grid(), Qt::Key_Return);
     EXPECT_EQ(Form.result(), QDialog::Accepted);
     EXPECT_EQ(Form.IP(), u"127.0.0.60"_s);
 }

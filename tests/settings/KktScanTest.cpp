@@ -62,6 +62,28 @@ TEST(KktScannerTest, CandidatesAreTheWholeSlash24)
     EXPECT_TRUE(TKktScanner::Candidates(u"10.1.2"_s).isEmpty());
 }
 
+TEST(KktScannerTest, PreferredRowIsTheSampleOrTheFirstThatAnswered)
+{
+    const TKktScanRow failed5{u"10.0.0.5"_s, 1, TKktScanner::FailedDescription};
+    const TKktScanRow ok6{u"10.0.0.6"_s, 1, u"Зорвик-740Ф №6"_s};
+    const TKktScanRow ok7{u"10.0.0.7"_s, 1, u"Зорвик-740Ф №7"_s};
+    const TKktScanRow failed9{u"10.0.0.9"_s, 1, TKktScanner::FailedDescription};
+    const struct
+    {
+        QList<TKktScanRow> Rows;
+        QString Sample;
+        int Row;
+    } cases[] = {
+        {{failed5, ok6, ok7}, u"10.0.0.7"_s, 2}, // the sample answered
+        {{failed5, ok6, ok7}, u"10.0.0.1"_s, 1}, // the first that answered
+        {{failed5, ok6, failed9}, u"10.0.0.9"_s, 1}, // the sample only failed
+        {{failed5, failed9}, u"10.0.0.9"_s, 0},
+        {{}, u"10.0.0.9"_s, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TKktScanner::PreferredRow(c.Rows, c.Sample), c.Row) << c.Sample.toStdString();
+}
+
 TEST(KktScannerTest, FindsTheRegistersInAddressOrderAndFlagsAWrongPassword)
 {
     TLoopbackRegisters registers;

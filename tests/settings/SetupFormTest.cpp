@@ -108,6 +108,16 @@ TEST_F(SetupFormTest, ListEditsReachTheFileOnlyByOkAndAreRenumbered)
     EXPECT_EQ(TKktList::ReadAll(Settings), (QList<TKktEntry>{first, Entry(3), added}));
 }
 
+TEST_F(SetupFormTest, TabLeavesTheRegisterListForItsButtons)
+{
+    TSetupForm &form = Show();
+    auto *grid = Child<QTableView>(form, u"KktListDBGrid"_s);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(form.focusWidget(), Child<QWidget>(form, u"AddButton"_s));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
 TEST_F(SetupFormTest, TheLastRegisterCannotBeDeleted)
 {
     ASSERT_TRUE(TKktList::WriteAll(Settings, {Entry(1)}));
@@ -167,16 +177,13 @@ TEST_F(SetupFormTest, AFailedStoreIsReportedAndTheDialogStillClosesWithOk)
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST_F(SetupFormTest, TheLogFolderIsCreatedBeforeItIsOpened)
+TEST_F(SetupFormTest, TheLogFolderIsCreatedAndOpenedThroughTheDialogService)
 {
+    // The service names the folder in a message when no file browser opens it.
     TSetupForm &form = Show();
-    QStringList opened;
-    form.SetFolderOpener([&](const QString &path) {
-        EXPECT_TRUE(QDir(path).exists());
-        opened.append(path);
-    });
     Click(form, u"OpenLogDirButton"_s);
-    EXPECT_EQ(opened, QStringList{Dir.filePath(u"TraceLog"_s)});
+    EXPECT_EQ(Dialogs.OpenedFolders, QStringList{Dir.filePath(u"TraceLog"_s)});
+    EXPECT_TRUE(QDir(Dir.filePath(u"TraceLog"_s)).exists());
 }
 
 } // namespace

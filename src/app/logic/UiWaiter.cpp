@@ -8,18 +8,25 @@
 #include <exception>
 #include <thread>
 
-namespace {
-
-// Swallows user input to every object while it exists.
+// Swallows user input to every object while it exists; close requests are
+// refused and noted.
 class TInputBlocker : public QObject
 {
 public:
-    TInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit TInputBlocker(TUiWaiter &waiter) : FWaiter(waiter)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~TInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::Close:
+            event->ignore(); // the window stays open
+            if (!FWaiter.FCloseRequests.contains(receiver))
+                FWaiter.FCloseRequests.append(receiver);
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -38,19 +45,19 @@ public:
         case QEvent::TabletRelease:
         case QEvent::ContextMenu:
         case QEvent::InputMethod:
-        case QEvent::Close:
             return true;
         default:
             return false;
         }
     }
-};
 
-} // namespace
+private:
+    TUiWaiter &FWaiter;
+};
 
 bool TUiWaiter::Run(const std::function<bool()> &work)
 {
-    TInputBlocker blocker;
+    TInputBlocker blocker(*this);
     QEventLoop loop;
     bool result = false;
     std::exception_ptr error;
@@ -72,7 +79,7 @@ bool TUiWaiter::Run(const std::function<bool()> &work)
 
 void TUiWaiter::Pause(int ms)
 {
-    TInputBlocker blocker;
+    TInputBlocker blocker(*this);
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
@@ -80,6 +87,20 @@ void TUiWaiter::Pause(int ms)
 
 void TUiWaiter::ProcessPendingEvents()
 {
-    TInputBlocker blocker;
+    TInputBlocker blocker(*this);
     QCoreApplication::processEvents();
+}
+
+bool TUiWaiter::TakeCloseRequest(const QList<const QObject *> &window)
+{
+    bool requested = false;
+    for (qsizetype i = FCloseRequests.size() - 1; i >= 0; --i) {
+        if (FCloseRequests[i].isNull()) {
+            FCloseRequests.removeAt(i);
+        } else if (window.contains(FCloseRequests[i].data())) {
+            FCloseRequests.removeAt(i);
+            requested = true;
+        }
+    }
+    return requested;
 }

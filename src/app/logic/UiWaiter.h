@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+
 #include <functional>
 
 // The waits of the user-interface thread. A blocking exchange runs on a
 // worker thread and a pause on a timer, while a local event loop keeps the
-// window painting. User input (mouse, keys, wheel, touch, context menus,
-// closing a window) is swallowed meanwhile, not queued: nothing the user
-// does during an operation can start another one, then or afterwards.
+// window painting. User input (mouse, keys, wheel, touch, context menus) is
+// swallowed meanwhile, not queued: nothing the user does during an
+// operation can start another one, then or afterwards. A request to close a
+// window is refused too, but remembered, so that the window can close once
+// its operation has ended.
 //
 // The handler that waits stays a straight sequence; only the waiting itself
 // happens elsewhere. Tests replace Pause so that they never wait.
@@ -21,4 +26,12 @@ public:
     virtual void Pause(int ms);
     // Lets the window paint what has changed.
     void ProcessPendingEvents();
+
+    // True when one of the objects (a window, its platform window) was asked
+    // to close during a wait; the request is forgotten.
+    bool TakeCloseRequest(const QList<const QObject *> &window);
+
+private:
+    friend class TInputBlocker;
+    QList<QPointer<QObject>> FCloseRequests;
 };

@@ -1,11 +1,14 @@
 #include "app/shell/MessageBoxDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <memory>
@@ -85,13 +88,50 @@ QString ExecFileDialog(const TFileDialogSpec &spec, QFileDialog::AcceptMode mode
     return dialog->selectedFiles().constFirst();
 }
 
+// The buttons carry their Russian texts themselves, so nothing depends on
+// Qt's translation being installed.
+void SetButtonTexts(QMessageBox &box)
+{
+    const struct
+    {
+        QMessageBox::StandardButton Button;
+        const char16_t *Text;
+    } texts[] = {{QMessageBox::Ok, u"OK"}, {QMessageBox::Cancel, u"Отмена"}, {QMessageBox::Yes, u"Да"},
+                 {QMessageBox::No, u"Нет"}};
+    for (const auto &text : texts)
+        if (QAbstractButton *button = box.button(text.Button))
+            button->setText(QString::fromUtf16(text.Text));
+}
+
+QMessageBox *NewMessageBox(const QString &caption, const QString &text, TMessageIcon icon, TDialogButtons buttons)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    auto *box = new QMessageBox(BoxIcon(icon), caption, shown, BoxButtons(buttons), QApplication::activeWindow());
+    box->setObjectName(QStringLiteral("MessageBox"));
+    // Paths and error texts can be copied from the box.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SetButtonTexts(*box);
+    return box;
+}
+
 int Exec(const QString &caption, const QString &text, TMessageIcon icon, TDialogButtons buttons)
 {
     TNormalCursor cursor;
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(BoxIcon(icon), caption, shown, BoxButtons(buttons), QApplication::activeWindow());
-    return box.exec();
+    std::unique_ptr<QMessageBox> box(NewMessageBox(caption, text, icon, buttons));
+    return box->exec();
+}
+
+// Told when a folder could not be shown: the user can go there by hand.
+// Not waited for: it may arrive while an operation runs.
+void ShowFolderPath(const QString &path)
+{
+    QMessageBox *box = NewMessageBox(QStringLiteral("Информация"),
+                                     QStringLiteral("Не удается открыть папку в файловом менеджере.\r\n\r\nПапка: ") +
+                                         QDir::toNativeSeparators(path),
+                                     miInformation, dbOk);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace
@@ -119,12 +159,30 @@ QString TMessageBoxDialogs::SaveFileName(const TFileDialogSpec &spec)
 
 void TMessageBoxDialogs::OpenFolder(const QString &path)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    const QString launcher =
+        FFolderLauncher.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("xdg-open")) : FFolderLauncher;
+    if (launcher.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            ShowFolderPath(path);
         return;
-    ShowMessage(QStringLiteral("Информация"),
-                QStringLiteral("Не удается открыть папку в файловом менеджере.\r\n\r\nПапка: ") +
-                    QDir::toNativeSeparators(path),
-                miInformation);
+    }
+    // The launcher says by its exit code whether a file browser took the
+    // folder; one that keeps running has opened it.
+    auto *process = new QProcess(&FLaunches);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, path](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            ShowFolderPath(path);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, path](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        ShowFolderPath(path);
+        process->deleteLater();
+    });
+    process->start(launcher, {QUrl::fromLocalFile(path).toString()});
 }
 
 bool TMessageBoxDialogs::ExecDialog(QDialog &dialog)

@@ -2,9 +2,13 @@
 
 #include "app/logic/DialogService.h"
 
-// The dialog service of the running program: Qt message boxes, file dialogs
-// and the program's dialogs over the active window, shown with the normal
-// cursor even during an operation.
+#include <QObject>
+
+// The dialog service of the running program: Qt message boxes with Russian
+// button texts, file dialogs and the program's dialogs over the active
+// window, shown with the normal cursor even during an operation. Folders
+// open through xdg-open; when that fails the user is shown the folder's
+// path.
 class TMessageBoxDialogs final : public TDialogService
 {
 public:
@@ -14,4 +18,11 @@ public:
     QString SaveFileName(const TFileDialogSpec &spec) override;
     void OpenFolder(const QString &path) override;
     bool ExecDialog(QDialog &dialog) override;
+
+    // The program that shows a folder (xdg-open when empty).
+    void SetFolderLauncher(const QString &program) { FFolderLauncher = program; }
+
+private:
+    QString FFolderLauncher;
+    QObject FLaunches; // the running launchers
 };

@@ -7,6 +7,7 @@
 #include "protocol/QZFRZorv740Protocol.h"
 
 #include <QApplication>
+#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,8 +30,10 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
             FSpec.Memo->AddLine(FSpec.Heading);
     }
     FShell.SetActivity(FSpec.Activity.isEmpty() ? QString() : u"  "_s + FSpec.Activity + u" ..."_s);
+    FFocusBefore = FocusWidget();
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(false);
+    FFocusAfterLock = FocusWidget();
     FShell.Services().Waiter->ProcessPendingEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (FSpec.PauseFirst)
@@ -47,8 +50,17 @@ TOperation::~TOperation()
     FShell.SetActivity(QString());
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(true);
+    if (FFocusBefore && FocusWidget() == FFocusAfterLock && FFocusBefore->isEnabled())
+        FFocusBefore->setFocus(Qt::OtherFocusReason);
     QApplication::restoreOverrideCursor();
     FShell.EndOperation();
+}
+
+QWidget *TOperation::FocusWidget() const
+{
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus;
+    return FShell.Window() ? FShell.Window()->focusWidget() : nullptr;
 }
 
 bool TOperation::Call(const TCommand &command)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -45,7 +46,9 @@ using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 //     ... present op.Client().StatusInfo() ...
 //
 // Exchanges run off the user-interface thread (TUiWaiter). While another
-// operation runs, a new one does nothing and Open returns false.
+// operation runs, a new one does nothing and Open returns false. The focus
+// goes back to where it was (usually the button that started the
+// operation) unless the handler put it somewhere on purpose.
 class TOperation
 {
 public:
@@ -73,9 +76,12 @@ private:
     bool Call(const TCommand &command);
     void ReportError(const QString &headline);
     void CloseSessionIfOpen();
+    QWidget *FocusWidget() const;
 
     TShell &FShell;
     TOperationSpec FSpec;
     bool FStarted = false;
     std::unique_ptr<TQZFRZorv740Protocol> FClient;
+    QPointer<QWidget> FFocusBefore;    // e.g. the button pressed
+    QPointer<QWidget> FFocusAfterLock; // where Qt moved it from a locked control
 };

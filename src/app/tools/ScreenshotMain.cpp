@@ -2,6 +2,7 @@
 // in-process stand-in register:
 //   zorv740svc-screenshots OUTPUT_DIR [SHOT ...]      (no shot: all of them)
 //   zorv740svc-screenshots --list
+#include "app/Application.h"
 #include "app/MainForm.h"
 #include "app/logic/UiWaiter.h"
 #include "app/tools/Shots.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -97,6 +99,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    app.setWindowIcon(ProgramIcon());
+    QTranslator qtTranslation;
+    InstallRussianQtTranslation(qtTranslation);
     QStringList args = app.arguments().mid(1);
     const QList<TShot> shots = AllShots();
     if (args == QStringList{u"--list"_s}) {

@@ -23,13 +23,14 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     const QIcon programIcon = QApplication::windowIcon().isNull()
                                   ? style()->standardIcon(QStyle::SP_ComputerIcon)
                                   : QApplication::windowIcon();
-    icon->setPixmap(programIcon.pixmap(48, 48));
+    icon->setPixmap(programIcon.pixmap(64, 64));
 
     auto *title = new QLabel(u"Сервисная утилита для\n\nККТ Зорвик-740Ф"_s, this);
     title->setObjectName(u"TitleLabel"_s);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
+    title->setMinimumWidth(260);
 
     FVersionLabel = new QLabel(this);
     FVersionLabel->setObjectName(u"VersionLabel"_s);
@@ -56,6 +57,7 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     buttons->addWidget(okButton);
     buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
     layout->addLayout(body);
     layout->addSpacing(12);
     layout->addLayout(buttons);

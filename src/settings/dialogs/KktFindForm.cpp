@@ -1,6 +1,5 @@
 #include "settings/dialogs/KktFindForm.h"
 
-#include "settings/KktScanner.h"
 #include "settings/dialogs/DialogSupport.h"
 
 #include <QHBoxLayout>
@@ -38,6 +37,7 @@ TKKtFindForm::TKKtFindForm(QWidget *parent, TConnectSweep::TOptions sweepOptions
 
     FSelectButton = new QPushButton(u"Выбрать"_s, this);
     FSelectButton->setObjectName(u"SelectButton"_s);
+    FSelectButton->setDefault(true); // Enter in the list chooses
     connect(FSelectButton, &QPushButton::clicked, this, &TKKtFindForm::SelectButtonClick);
 
     auto *buttons = new QHBoxLayout;
@@ -80,6 +80,7 @@ void TKKtFindForm::StartScan()
     FSelectButton->setEnabled(true);
     FGrid->setRowCount(0);
     FGrid->setRowCount(1); // the progress row
+    FRows.clear();
 
     const TKktScanner scanner(FSweepOptions);
     const TKktAddress sample = FSample;
@@ -103,6 +104,7 @@ void TKKtFindForm::ScanTrying(const QString &address)
 
 void TKKtFindForm::ScanFound(const TKktScanRow &row)
 {
+    FRows.append(row);
     const int progressRow = FGrid->rowCount() - 1;
     SetRow(progressRow, row.IP, row.Description);
     FGrid->setRowCount(progressRow + 2);
@@ -114,10 +116,12 @@ void TKKtFindForm::ScanFinished()
     FWorker.join();
     FGrid->setRowCount(FGrid->rowCount() - 1); // the progress row
     FGrid->setEnabled(true);
-    if (FGrid->rowCount() > 0)
-        FGrid->selectRow(FGrid->rowCount() - 1);
     SetSelectRole(srSelect);
     FSelectButton->setEnabled(FGrid->rowCount() > 0);
+    if (const int row = TKktScanner::PreferredRow(FRows, FSample.IP); row >= 0) {
+        FGrid->setCurrentCell(row, fcIP);
+        FGrid->setFocus();
+    }
     if (FCloseWhenStopped)
         QDialog::reject();
 }

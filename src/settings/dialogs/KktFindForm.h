@@ -8,15 +8,18 @@
 #include <atomic>
 #include <thread>
 
+#include "settings/KktScanner.h"
+
 class QPushButton;
 class QTableWidget;
-struct TKktScanRow;
 
 // "Поиск ККТ": scans the /24 network of a sample address for registers as
 // soon as it is shown, lists those that answered and hands back the chosen
 // address. The scan runs on a worker thread; its rows arrive here in
 // address order and the dialog stays responsive, so "Отменить" is honoured
 // before the next address. Closing the dialog during a scan stops it first.
+// After the scan the list has the focus with the likeliest register
+// current, so arrows and Enter choose without the mouse.
 class TKKtFindForm final : public QDialog
 {
 public:
@@ -51,6 +54,7 @@ private:
 
     TConnectSweep::TOptions FSweepOptions;
     TKktAddress FSample;
+    QList<TKktScanRow> FRows; // found so far
     QTableWidget *FGrid = nullptr;
     QPushButton *FSelectButton = nullptr;
     TSelectRole FSelectRole = srSelect;

@@ -8,7 +8,6 @@
 #include "settings/dialogs/KktEditForm.h"
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +18,6 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,8 +50,7 @@ QWidget *NewPage(QWidget *parent, const QString &header, QVBoxLayout *&layout)
 } // namespace
 
 TSetupForm::TSetupForm(TSettings &settings, QString logDirectory, TAppServices services, QWidget *parent)
-    : QDialog(parent), FSettings(settings), FLogDirectory(std::move(logDirectory)), FServices(services),
-      FOpenFolder([](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+    : QDialog(parent), FSettings(settings), FLogDirectory(std::move(logDirectory)), FServices(services)
 {
     setWindowTitle(u"Настройка"_s);
     setObjectName(u"SetupForm"_s);
@@ -110,6 +107,7 @@ QWidget *TSetupForm::BuildKktPage()
     FKktListDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FKktListDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FKktListDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    FKktListDBGrid->setTabKeyNavigation(false); // Tab leaves the list for the buttons
     FKktListDBGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     FKktListDBGrid->setColumnWidth(1, 130);
     FKktListDBGrid->setColumnWidth(2, 70);
@@ -277,7 +275,8 @@ void TSetupForm::OpenLogDirButtonClick()
 {
     TBusyCursor cursor;
     QDir().mkpath(FLogDirectory);
-    FOpenFolder(FLogDirectory);
+    cursor.Restore();
+    FServices.Dialogs->OpenFolder(FLogDirectory);
 }
 
 void TSetupForm::OkButtonClick()

@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QLineEdit;
 class QSpinBox;
@@ -23,9 +21,6 @@ class TSettings;
 class TSetupForm final : public QDialog
 {
 public:
-    // Opens a folder in the desktop's file browser.
-    using TFolderOpener = std::function<void(const QString &path)>;
-
     TSetupForm(TSettings &settings, QString logDirectory, TAppServices services, QWidget *parent = nullptr);
 
     // Centred over the parent. True after OK: the settings are stored (or
@@ -34,7 +29,6 @@ public:
 
     TKktEditForm *EditForm() const { return FEditForm; }
     const TKktListModel &KktList() const { return *FKktList; }
-    void SetFolderOpener(TFolderOpener opener) { FOpenFolder = std::move(opener); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,7 +51,6 @@ private:
     TSettings &FSettings;
     QString FLogDirectory;
     TAppServices FServices;
-    TFolderOpener FOpenFolder;
     TKktListModel *FKktList = nullptr;
     TKktEditForm *FEditForm = nullptr;
 
