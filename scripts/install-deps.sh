@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests, the benchmarks and the
-# run script need. Idempotent; prints nothing when everything is present.
+# Installs every Debian package the build, the tests (and their private
+# network), the benchmarks and the run script need. Idempotent; prints nothing when everything is present.
 set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
+  iproute2 util-linux
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6opengl6-dev
   libgl-dev
   nlohmann-json3-dev libssl-dev

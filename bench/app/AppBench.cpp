@@ -7,9 +7,11 @@
 // of the same exchanges run on the user-interface thread itself.
 //
 // ColdStart: a fresh process from start until the main window is shown, with
-// the remembered register unreachable (the probe fails), and its resident
-// memory after a second of idling; beside an empty Qt window in a fresh
-// process as the floor.
+// the remembered register silent (a loopback port that never answers: the
+// probe waits for its timeout, as on a network where nothing answers), and
+// its resident memory after a second of idling; beside an empty Qt window in
+// a fresh process as the floor.
+#include "SilentPort.h"
 #include "app/MainForm.h"
 #include "app/logic/DialogService.h"
 #include "app/logic/UiWaiter.h"
@@ -32,14 +34,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
 constexpr int AnswerDelayMs = 3000;
-// An address reserved for documentation: nothing answers there.
-const QString UnreachableAddress = u"192.0.2.1"_s;
 
 class TSilentDialogs final : public TDialogService
 {
@@ -155,11 +156,13 @@ int RunChild(int argc, char **argv)
     QApplication app(argc, argv);
     const bool mainWindow = std::strcmp(argv[2], "main") == 0;
     std::unique_ptr<TSettingsDir> settings;
+    std::optional<TSilentPort> silentRegister;
     TSilentDialogs dialogs;
     TUiWaiter waiter;
     std::unique_ptr<QWidget> window;
     if (mainWindow) {
-        settings = std::make_unique<TSettingsDir>(UnreachableAddress, 49152);
+        silentRegister.emplace();
+        settings = std::make_unique<TSettingsDir>(u"127.0.0.1"_s, silentRegister->Port());
         window = std::make_unique<TMainForm>(settings->Settings, settings->Paths, TAppServices{&dialogs, &waiter});
     } else {
         window = std::make_unique<QWidget>();

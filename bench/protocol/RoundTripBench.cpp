@@ -1,11 +1,11 @@
 // One request/answer round trip of the real client with the stand-in
 // register on loopback, beside a raw-socket ping-pong of the same bytes (the
 // floor set by the kernel and the framing alone).
+#include "FrameIo.h"
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
 
 #include <QCoreApplication>
-#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -17,34 +17,6 @@
 #include <thread>
 
 namespace {
-
-QByteArray Frame(const QByteArray &body)
-{
-    char prefix[4];
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), prefix);
-    return QByteArray(prefix, 4) + body;
-}
-
-bool ReadExactly(int socket, char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t received = recv(socket, data, static_cast<size_t>(size), 0);
-        if (received <= 0)
-            return false;
-        data += received;
-        size -= received;
-    }
-    return true;
-}
-
-bool ReadFrame(int socket, QByteArray &body)
-{
-    char prefix[4];
-    if (!ReadExactly(socket, prefix, 4))
-        return false;
-    body.resize(qFromBigEndian<quint32>(prefix));
-    return ReadExactly(socket, body.data(), body.size());
-}
 
 // The request and answer texts of a status query, as the client and the
 // stand-in register exchange them.
@@ -87,8 +59,8 @@ void BM_ClientStatusRoundTrip(benchmark::State &state)
 void BM_RawSocketPingPong(benchmark::State &state)
 {
     const TStatusExchange exchange = CaptureStatusExchange();
-    const QByteArray request = Frame(exchange.Request);
-    const QByteArray answer = Frame(exchange.Answer);
+    const QByteArray request = TFrameIo::Frame(exchange.Request);
+    const QByteArray answer = TFrameIo::Frame(exchange.Answer);
 
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -104,7 +76,7 @@ void BM_RawSocketPingPong(benchmark::State &state)
         const int one = 1;
         setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
         QByteArray body;
-        while (ReadFrame(connection, body))
+        while (TFrameIo::ReadFrame(connection, body))
             send(connection, answer.constData(), static_cast<size_t>(answer.size()), MSG_NOSIGNAL);
         close(connection);
     });
@@ -116,7 +88,7 @@ void BM_RawSocketPingPong(benchmark::State &state)
     QByteArray body;
     for (auto _ : state) {
         send(client, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
-        if (!ReadFrame(client, body)) {
+        if (!TFrameIo::ReadFrame(client, body)) {
             state.SkipWithError("raw peer closed");
             break;
         }

@@ -5,6 +5,7 @@
 // lists what each scan found. The same two scans of a /24 where no host
 // answers at all: on loopback, a port whose listener has a full accept
 // queue, so every attempt waits for its timeout.
+#include "SilentPort.h"
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/KktScanner.h"
@@ -16,10 +17,6 @@
 
 #include <memory>
 #include <vector>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -96,39 +93,6 @@ private:
     quint16 FPort = 0;
     bool FStarted = true;
     std::vector<std::unique_ptr<TEmulatorHost>> FHosts;
-};
-
-// A port on every 127.0.0.x that never answers: the listener's one-place
-// accept queue is taken by a connection nobody accepts, so the kernel drops
-// every further attempt.
-class TSilentPort
-{
-public:
-    TSilentPort()
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        bind(FListener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        listen(FListener, 0);
-        socklen_t size = sizeof address;
-        getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &size);
-        FPort = ntohs(address.sin_port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(FFiller, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    }
-    ~TSilentPort()
-    {
-        close(FFiller);
-        close(FListener);
-    }
-
-    int Port() const { return FPort; }
-
-private:
-    int FListener = socket(AF_INET, SOCK_STREAM, 0);
-    int FFiller = socket(AF_INET, SOCK_STREAM, 0);
-    quint16 FPort = 0;
 };
 
 void RunScan(benchmark::State &state, QList<TKktScanRow> (*scan)(const TKktAddress &), const TKktAddress &sample)

@@ -223,11 +223,16 @@ TEST_F(MainFormTest, RegisterMenuListsTheRegistersAndSelectsThePickedOne)
 
 TEST_F(MainFormTest, ASelectedIndexBeyondTheListReadsAsADefaultRegister)
 {
+    // Entry 4 has only an address and port on file, on loopback: the default
+    // address (checked by the settings tests) is another machine, which no
+    // test may probe.
     Settings.WriteInteger(u"Common"_s, u"KktSelectedIndex"_s, 4);
+    Settings.WriteString(TKktList::Section, TKktList::KeyName(4, u"IP"_s), u"127.0.0.1"_s);
+    Settings.WriteInteger(TKktList::Section, TKktList::KeyName(4, u"Port"_s), RefusedPort());
     NewForm();
     EXPECT_EQ(Form->KktSelectedIndex(), 4);
     EXPECT_EQ(Panel(0), u"       Касса 1"_s);
-    EXPECT_EQ(Panel(1), u"  192.168.0.1"_s);
+    EXPECT_EQ(Panel(1), u"  127.0.0.1"_s);
     EXPECT_EQ(Form->ConnectionParams().UserPass, u"30"_s);
     EXPECT_EQ(Form->ConnectionParams().ConnectionPassword, u"Talvoni"_s);
 }

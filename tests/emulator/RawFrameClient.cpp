@@ -1,5 +1,7 @@
 #include "RawFrameClient.h"
 
+#include "FrameIo.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QtEndian>
@@ -79,9 +81,7 @@ bool TRawFrameClient::WaitClosed(int timeoutMs)
 
 QByteArray TRawFrameClient::Frame(const QByteArray &body)
 {
-    QByteArray header(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(body.size()), header.data());
-    return header + body;
+    return TFrameIo::Frame(body);
 }
 
 QString TRawFrameClient::Sha256Hex(const QString &text)

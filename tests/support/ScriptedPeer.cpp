@@ -1,30 +1,12 @@
 #include "ScriptedPeer.h"
 
-#include <QtEndian>
+#include "FrameIo.h"
 
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
-
-namespace {
-
-bool ReadExactly(int socket, char *data, qsizetype size)
-{
-    while (size > 0) {
-        pollfd fd{socket, POLLIN, 0};
-        if (poll(&fd, 1, 5000) <= 0)
-            return false;
-        const ssize_t received = recv(socket, data, static_cast<size_t>(size), 0);
-        if (received <= 0)
-            return false;
-        data += received;
-        size -= received;
-    }
-    return true;
-}
-
-} // namespace
 
 TScriptedPeer::TScriptedPeer()
 {
@@ -59,9 +41,7 @@ void TScriptedPeer::AddStep(const TStep &step)
 
 QByteArray TScriptedPeer::Frame(const QByteArray &body)
 {
-    char prefix[4];
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), prefix);
-    return QByteArray(prefix, 4) + body;
+    return TFrameIo::Frame(body);
 }
 
 QList<QByteArray> TScriptedPeer::Requests() const
@@ -84,6 +64,8 @@ void TScriptedPeer::Run()
     const int connection = accept(FListener, nullptr, nullptr);
     if (connection < 0)
         return;
+    const timeval patience{5, 0}; // a client that stops sending ends the script
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     for (qsizetype index = 0;; ++index) {
         TStep step;
         {
@@ -92,11 +74,8 @@ void TScriptedPeer::Run()
                 break;
             step = FSteps[index];
         }
-        char prefix[4];
-        if (!ReadExactly(connection, prefix, 4))
-            break;
-        QByteArray body(qFromBigEndian<quint32>(prefix), Qt::Uninitialized);
-        if (!ReadExactly(connection, body.data(), body.size()))
+        QByteArray body;
+        if (!TFrameIo::ReadFrame(connection, body))
             break;
         {
             std::lock_guard lock(FMutex);

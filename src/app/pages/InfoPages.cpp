@@ -2,7 +2,7 @@
 
 #include "app/logic/InfoLayout.h"
 #include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
+#include "app/shell/MemoRead.h"
 #include "app/shell/PageWidgets.h"
 #include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
@@ -31,15 +31,12 @@ void TInfoPage::ResetPage()
 
 void TInfoPage::ReadInfoButtonClick()
 {
-    TOperation op(FShell, {FInfoMemo, {FShell.NavTree(), FReadInfoButton}, u"Чтение ..."_s, u"Чтение данных"_s});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
-        return;
-    op.Close();
-    const TCommonInfo info = op.Client().CommonInfo();
-    FInfoMemo->Clear();
-    FInfoMemo->AddLine(QString());
-    FInfoMemo->AddLines(TInfoLayout::CommonInfo(info));
-    FShell.ShowKktNum(info.KktNum);
+    ReadIntoMemo(FShell, FInfoMemo, {FShell.NavTree(), FReadInfoButton},
+                 [](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); },
+                 [](TQZFRZorv740Protocol &client) {
+                     const TCommonInfo info = client.CommonInfo();
+                     return TMemoReadResult{TInfoLayout::CommonInfo(info), info.KktNum};
+                 });
 }
 
 TStatePage::TStatePage(TShell &shell)
@@ -58,13 +55,10 @@ void TStatePage::ResetPage()
 
 void TStatePage::ReadStateButtonClick()
 {
-    TOperation op(FShell, {FStateMemo, {FShell.NavTree(), FReadStateButton}, u"Чтение ..."_s, u"Чтение данных"_s});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
-        return;
-    op.Close();
-    const TStatusInfo info = op.Client().StatusInfo();
-    FStateMemo->Clear();
-    FStateMemo->AddLine(QString());
-    FStateMemo->AddLines(TInfoLayout::StatusInfo(info));
-    FShell.ShowKktNum(info.KktNum);
+    ReadIntoMemo(FShell, FStateMemo, {FShell.NavTree(), FReadStateButton},
+                 [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
+                 [](TQZFRZorv740Protocol &client) {
+                     const TStatusInfo info = client.StatusInfo();
+                     return TMemoReadResult{TInfoLayout::StatusInfo(info), info.KktNum};
+                 });
 }

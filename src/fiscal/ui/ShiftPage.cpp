@@ -2,7 +2,7 @@
 
 #include "app/logic/InfoLayout.h"
 #include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
+#include "app/shell/MemoRead.h"
 #include "app/shell/PageWidgets.h"
 #include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
@@ -27,13 +27,9 @@ void TShiftPage::ResetPage()
 
 void TShiftPage::ReadShiftStateButtonClick()
 {
-    TOperation op(FShell, {FShiftMemo, {}, u"Чтение ..."_s, u"Чтение данных"_s});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
-        return;
-    op.Close();
-    const TStatusInfo info = op.Client().StatusInfo();
-    FShiftMemo->Clear();
-    FShiftMemo->AddLine(QString());
-    FShiftMemo->AddLines(TInfoLayout::ShiftInfo(info.ShiftInfo));
-    FShell.ShowKktNum(info.KktNum);
+    ReadIntoMemo(FShell, FShiftMemo, {}, [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
+                 [](TQZFRZorv740Protocol &client) {
+                     const TStatusInfo info = client.StatusInfo();
+                     return TMemoReadResult{TInfoLayout::ShiftInfo(info.ShiftInfo), info.KktNum};
+                 });
 }

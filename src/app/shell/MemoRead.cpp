@@ -1,0 +1,20 @@
+#include "app/shell/MemoRead.h"
+
+#include "app/shell/Memo.h"
+#include "app/shell/Shell.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void ReadIntoMemo(TShell &shell, TMemo *memo, const QList<QWidget *> &lockSet, const TCommand &command,
+                  const TMemoReadPresenter &present)
+{
+    TOperation op(shell, {memo, lockSet, u"Чтение ..."_s, u"Чтение данных"_s});
+    if (!op.Open() || !op.Run(command))
+        return;
+    op.Close();
+    const TMemoReadResult result = present(op.Client());
+    memo->Clear();
+    memo->AddLine(QString());
+    memo->AddLines(result.Lines);
+    shell.ShowKktNum(result.KktNum);
+}
