@@ -45,6 +45,8 @@ void TMainForm::SetupButtonClick()
     FKktSelectedIndex = TSetupValues::SelectedIndexAfterSetup(FSettings, FKktSelectedIndex);
     ReadCommonSettings();
     SelectKkt(FKktSelectedIndex);
+    for (TPageFrame *page : Pages())
+        page->SettingsChanged();
 }
 
 void TMainForm::AboutButtonClick()
@@ -72,8 +74,20 @@ void TMainForm::ReadCommonSettings()
     FConnection.LogDirectory = FPaths.LogDir();
 }
 
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    for (TPageFrame *page : Pages())
+        page->WindowShown();
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    for (TPageFrame *page : Pages())
+        page->WindowClosing();
     SaveState();
     event->accept();
 }

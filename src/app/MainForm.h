@@ -75,6 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildWindow();
@@ -101,6 +102,7 @@ private:
     QString FCashierInn;
     QString FKktNum;
     bool FOperationRunning = false;
+    bool FShown = false;
 
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FPageList = nullptr;

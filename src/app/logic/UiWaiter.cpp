@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QVariant>
 
 #include <exception>
 #include <thread>
 
 namespace {
+
+constexpr char InputThroughProperty[] = "zorvInputWhileWaiting";
 
 // Swallows user input to every object while it exists.
 class TInputBlocker : public QObject
@@ -17,8 +20,10 @@ public:
     TInputBlocker() { QCoreApplication::instance()->installEventFilter(this); }
     ~TInputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched->property(InputThroughProperty).toBool())
+            return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -76,6 +81,11 @@ void TUiWaiter::Pause(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void TUiWaiter::LetInputThrough(QObject *control)
+{
+    control->setProperty(InputThroughProperty, true);
 }
 
 void TUiWaiter::ProcessPendingEvents()

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+class QObject;
+
 // The waits of the user-interface thread. A blocking exchange runs on a
 // worker thread and a pause on a timer, while a local event loop keeps the
 // window painting. User input (mouse, keys, wheel, touch, context menus,
@@ -21,4 +23,7 @@ public:
     virtual void Pause(int ms);
     // Lets the window paint what has changed.
     void ProcessPendingEvents();
+    // The one control that still takes input while a wait runs (a button
+    // that stops a long wait).
+    static void LetInputThrough(QObject *control);
 };

@@ -125,9 +125,18 @@ void TOperation::CloseSessionIfOpen()
         Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
 }
 
+QString TOperation::ErrorLine() const
+{
+    if (!FClient)
+        return QString();
+    return u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
+}
+
 void TOperation::ReportError(const QString &headline)
 {
-    const QString error = u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
+    if (!FSpec.ReportFailures)
+        return;
+    const QString error = ErrorLine();
     if (FSpec.Memo) {
         FSpec.Memo->Clear();
         FSpec.Memo->AddLine(QString());

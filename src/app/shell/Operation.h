@@ -18,6 +18,7 @@ struct TOperationSpec
     QString Heading;           // first memo line, e.g. "Чтение ..."
     QString Activity;          // status text, e.g. "Чтение данных"
     bool PauseFirst = true;    // the short pause before the register is contacted
+    bool ReportFailures = true; // false: the caller reports failures itself
 };
 
 using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
@@ -59,6 +60,8 @@ public:
     void Refuse(const QString &text);
 
     TQZFRZorv740Protocol &Client() { return *FClient; }
+    // "(" code ") " message of the last failure; empty before Open.
+    QString ErrorLine() const;
 
 private:
     bool Call(const TCommand &command);
