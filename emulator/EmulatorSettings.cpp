@@ -61,3 +61,15 @@ bool TEmulatorSettings::ReceiptsLeftUnprinted() const
     QMutexLocker lock(&FMutex);
     return FReceiptsLeftUnprinted;
 }
+
+void TEmulatorSettings::SetMarkingAnswerPatch(const QString &command, const QByteArray &jsonPatch)
+{
+    QMutexLocker lock(&FMutex);
+    FMarkingAnswerPatches.insert(command, jsonPatch);
+}
+
+QByteArray TEmulatorSettings::MarkingAnswerPatch(const QString &command) const
+{
+    QMutexLocker lock(&FMutex);
+    return FMarkingAnswerPatches.value(command);
+}
