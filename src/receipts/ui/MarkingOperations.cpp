@@ -112,12 +112,12 @@ bool TMarkingOperations::RunCheck(const TMarkingCodeInfo &info)
 bool TMarkingOperations::WaitForMarkingSystem(TOperation &op)
 {
     AddLines(MarkCheck::OnlineHeading());
-    TUiWaiter &waiter = *FShell.Services().Waiter;
-    waiter.Pause(PauseBeforeMarkingSystemMs);
-    waiter.ProcessPendingEvents();
     FStopRequested = false;
     FStopButton->setVisible(true);
     const auto hideStop = qScopeGuard([this] { FStopButton->setVisible(false); });
+    TUiWaiter &waiter = *FShell.Services().Waiter;
+    waiter.Pause(PauseBeforeMarkingSystemMs);
+    waiter.ProcessPendingEvents();
     TMarkingCodeOnlineCheckResult online;
     for (int poll = 1;; ++poll) {
         bool completed = false;
@@ -162,20 +162,21 @@ void TMarkingOperations::Decide(bool accept)
     TOperationSpec spec{nullptr, {FShell.NavTree(), FCheckButton, FClearButton}, QString(), Activity, false, false};
     TOperation op(FShell, spec);
     int checkResultRaw = -1;
-    const bool done = op.Open() && op.Run([&](TQZFRZorv740Protocol &client) {
+    const bool opened = op.Open();
+    const bool done = opened && op.Try([&](TQZFRZorv740Protocol &client) {
         return accept ? client.AcceptMarkingCode(checkResultRaw, false) : client.RejectMarkingCode(false);
     });
-    if (!done) {
-        const QString error = op.ErrorLine();
-        if (error.isEmpty())
-            return;
+    // Taken before the session is closed, which resets the client's error.
+    const QString error = done ? QString() : op.ErrorLine();
+    if (opened)
+        op.Close();
+    if (done) {
+        AddLines({MarkCheck::DecisionLine(accept)});
+        FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else if (!error.isEmpty()) {
         AddLines({error});
         FShell.Services().Dialogs->ShowMessage(u"Информация"_s, error, miError);
-        return;
     }
-    op.Close();
-    AddLines({MarkCheck::DecisionLine(accept)});
-    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TMarkingOperations::ClearMarkingCodeValidationTableButtonClick()
