@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QStackedWidget;
@@ -43,6 +44,10 @@ private:
     QWidget *BuildKktPage();
     QWidget *BuildCashierPage();
     QWidget *BuildScannerPage();
+    // The machine's serial ports with their descriptions, the stored device
+    // shown; empty: the port number decides.
+    void FillScannerDevices(const QString &device);
+    QString ScannerDevice() const;
     int CurrentRow() const;
     void SetCurrentRow(int row);
 
@@ -70,4 +75,5 @@ private:
     QLineEdit *FCashierInnEdit = nullptr;
     QCheckBox *FScannerEnabledCB = nullptr;
     QSpinBox *FScannerComSpin = nullptr;
+    QComboBox *FScannerDeviceCombo = nullptr;
 };
