@@ -116,7 +116,7 @@ TCheckMarkCodeForm::TCheckMarkCodeForm(TShell &shell)
     connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *field : findChildren<QWidget *>())
         field->installEventFilter(this);
-    setFixedSize(sizeHint().expandedTo({520, 0}));
+    setFixedSize(sizeHint().expandedTo({620, 0}));
 }
 
 void TCheckMarkCodeForm::BuildLayout()
