@@ -97,3 +97,15 @@ QByteArray TEmulatorSettings::CrptReportName() const
     QMutexLocker lock(&FMutex);
     return FCrptReportName;
 }
+
+void TEmulatorSettings::SetMarkingAnswerPatch(const QString &command, const QByteArray &jsonPatch)
+{
+    QMutexLocker lock(&FMutex);
+    FMarkingAnswerPatches.insert(command, jsonPatch);
+}
+
+QByteArray TEmulatorSettings::MarkingAnswerPatch(const QString &command) const
+{
+    QMutexLocker lock(&FMutex);
+    return FMarkingAnswerPatches.value(command);
+}

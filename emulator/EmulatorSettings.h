@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -31,6 +32,13 @@ public:
     void SetOnlineCheckPolls(int polls);
     int OnlineCheckPolls() const;
 
+    // A JSON merge patch (RFC 7386) applied to the answers of a marking
+    // command ("CheckMarkingCode", or "GetMarkingCodeCheckResult" once the
+    // check completed): results a real register or marking system can give
+    // but this one does not make up by itself. Empty: none.
+    void SetMarkingAnswerPatch(const QString &command, const QByteArray &jsonPatch);
+    QByteArray MarkingAnswerPatch(const QString &command) const;
+
     // "RepeatPrint" fails with 639: the receipt cannot be printed again.
     void SetRepeatPrintFails(bool fails);
     bool RepeatPrintFails() const;
@@ -59,6 +67,7 @@ private:
     int FRestartMs = DefaultRestartMs;
     QSet<QString> FReachable;
     int FOnlineCheckPolls = DefaultOnlineCheckPolls;
+    QHash<QString, QByteArray> FMarkingAnswerPatches;
     bool FRepeatPrintFails = false;
     bool FReceiptsLeftUnprinted = false;
     int FMaxConnections = DefaultMaxConnections;

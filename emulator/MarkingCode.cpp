@@ -19,6 +19,12 @@ bool Forged(const QByteArray &tail)
     return tail.count(tail.at(0)) == tail.size();
 }
 
+// The debug drive holds no verification keys for goods of this GTIN range.
+bool KeylessGtin(const QByteArray &gtin)
+{
+    return gtin.startsWith("099");
+}
+
 } // namespace
 
 int TMarkingCodeAnalysis::FnRaw() const
@@ -54,10 +60,14 @@ TMarkingCodeAnalysis TMarkingCodeAnalysis::Analyse(const QByteArray &code)
         else if (group.startsWith("93"))
             tail93 = group.mid(2);
     }
-    if (!tail92.isEmpty() && (tail92.size() == 44 || tail92.size() == 88) && !tail91.isEmpty()) {
+    if (tail92.size() == 44 && tail91.isEmpty()) {
+        // A crypto tail the drive could check, but without its key number.
+        result.McType = 3;
+        result.CheckResult = 3;
+    } else if (!tail92.isEmpty() && (tail92.size() == 44 || tail92.size() == 88) && !tail91.isEmpty()) {
         result.McType = tail92.size() == 88 ? 2 : 4;
-        result.CheckResult = 0;
-        result.Valid = !Forged(tail92);
+        result.CheckResult = KeylessGtin(first.mid(2, 14)) ? 2 : 0;
+        result.Valid = result.CheckResult == 0 && !Forged(tail92);
     } else if (tail93.size() == 4) {
         result.McType = 5;
         result.CheckResult = 1;

@@ -9,11 +9,14 @@
 struct TMarkingCodeAnalysis
 {
     // Types: 0 not identified, 1 short code (no crypto tail), 2 crypto tail
-    // of 88 characters, 4 of 44 characters (both checked by the drive), 5 of
-    // 4 characters (not checked by the drive).
+    // of 88 characters, 4 of 44 characters (both checked by the drive,
+    // except for GTINs from 099..., for which it has no keys), 3 a tail of
+    // 44 characters without the key group 91, 5 of 4 characters (not
+    // checked by the drive).
     int McType = 0;
     QString GoodsId;        // "01" + GTIN + "21" + serial
-    // 0 checked, 1 type not checked by the drive, 3 no AI 91/92, 4 other
+    // 0 checked, 1 type not checked by the drive, 2 no keys, 3 no AI 91/92,
+    // 4 other
     int CheckResult = 4;
     bool Valid = false;
 

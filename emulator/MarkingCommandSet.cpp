@@ -14,6 +14,13 @@ TMarkingCodeAnalysis Analysis(const TMarkingCheck &check)
     return TMarkingCodeAnalysis::Analyse(check.Code);
 }
 
+void ApplyAnswerPatch(TCommandContext &context, const QString &command)
+{
+    const QByteArray patch = context.Settings.MarkingAnswerPatch(command);
+    if (!patch.isEmpty())
+        context.Answer.merge_patch(TJsonValue::parse(patch.toStdString(), nullptr, false));
+}
+
 void CheckMarkingCode(TCommandContext &context)
 {
     if (!TCommandGuards::FiscalMode(context))
@@ -55,6 +62,7 @@ void CheckMarkingCode(TCommandContext &context)
                                  {"result", analysis.FnRaw()}};
     context.Answer["mcInfo"] = {{"mcType", analysis.McType}, {"mcGoodsID", analysis.GoodsId.toStdString()}};
     context.Answer["isOfflineMode"] = check.Offline;
+    ApplyAnswerPatch(context, QStringLiteral("CheckMarkingCode"));
 }
 
 bool CheckInProgress(TCommandContext &context)
@@ -93,6 +101,7 @@ void GetMarkingCodeCheckResult(TCommandContext &context)
                                {"mcGoodsID", analysis.GoodsId.toStdString()},
                                {"processingMode", check.ProcessingMode}};
     context.Answer["onlineCheck"] = std::move(online);
+    ApplyAnswerPatch(context, QStringLiteral("GetMarkingCodeCheckResult"));
 }
 
 void AcceptMarkingCode(TCommandContext &context)

@@ -46,6 +46,8 @@ void TMainForm::SetupButtonClick()
     FKktSelectedIndex = TSetupValues::SelectedIndexAfterSetup(FSettings, FKktSelectedIndex);
     ReadCommonSettings();
     SelectKkt(FKktSelectedIndex);
+    for (TPageFrame *page : Pages())
+        page->SettingsChanged();
 }
 
 void TMainForm::AboutButtonClick()
@@ -73,6 +75,16 @@ void TMainForm::ReadCommonSettings()
     FConnection.LogDirectory = FPaths.LogDir();
 }
 
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    for (TPageFrame *page : Pages())
+        page->WindowShown();
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
     // A running operation is not cut off; the window closes when it ends.
@@ -81,6 +93,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    for (TPageFrame *page : Pages())
+        page->WindowClosing();
     SaveState();
     event->accept();
 }

@@ -75,6 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void BuildWindow();
@@ -104,6 +105,7 @@ private:
     QString FKktNum;
     bool FOperationRunning = false;
     bool FCloseRequested = false;
+    bool FShown = false;
 
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FPageList = nullptr;

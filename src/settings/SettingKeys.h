@@ -37,6 +37,8 @@ inline const TTextKey CashierInn{u"Cashier"_s, u"INN"_s, QString()};
 
 inline const TBoolKey ScannerEnabled{u"COMScaner"_s, u"Enabled"_s, false};
 inline const TIntKey ScannerPort{u"COMScaner"_s, u"Port"_s, 1};
+// A device path such as /dev/ttyACM0; when set it wins over the port number.
+inline const TTextKey ScannerDevice{u"COMScaner"_s, u"Device"_s, QString()};
 
 inline const TIntKey ConnectionTimeout{u"Connection"_s, u"Timeout"_s, 5};   // seconds
 inline const TBoolKey ConnectionLog{u"Connection"_s, u"Log"_s, false};

@@ -12,6 +12,7 @@ TSetupValues TSetupValues::Load(TSettings &settings)
     values.CashierInn = settings.Read(SettingKeys::CashierInn);
     values.ScannerEnabled = settings.Read(SettingKeys::ScannerEnabled);
     values.ScannerPort = settings.Read(SettingKeys::ScannerPort);
+    values.ScannerDevice = settings.Read(SettingKeys::ScannerDevice);
     return values;
 }
 
@@ -27,6 +28,7 @@ bool TSetupValues::Store(TSettings &settings, QString &errorText) const
         batch.WriteString(K::CashierInn.Section, K::CashierInn.Key, CashierInn.trimmed());
         batch.WriteBool(K::ScannerEnabled.Section, K::ScannerEnabled.Key, ScannerEnabled);
         batch.WriteInteger(K::ScannerPort.Section, K::ScannerPort.Key, ScannerPort);
+        batch.WriteString(K::ScannerDevice.Section, K::ScannerDevice.Key, ScannerDevice.trimmed());
         stored = batch.Commit();
     }
     errorText = stored ? QString() : settings.ErrorText();

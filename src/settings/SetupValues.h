@@ -17,6 +17,7 @@ struct TSetupValues
     QString CashierInn;
     bool ScannerEnabled = false;
     int ScannerPort = 1;
+    QString ScannerDevice; // a device path; wins over the port number when set
 
     static TSetupValues Load(TSettings &settings);
     // The register list rewritten whole, then the other keys in one save;

@@ -4,6 +4,7 @@
 #include "settings/dialogs/SetupForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ TEST_F(SetupFormTest, OpeningLoadsTheSettings)
     Settings.Write(SettingKeys::CashierInn, u"500100732259"_s);
     Settings.Write(SettingKeys::ScannerEnabled, true);
     Settings.Write(SettingKeys::ScannerPort, 12);
+    Settings.Write(SettingKeys::ScannerDevice, u"/dev/ttyACM7"_s);
     TSetupForm &form = Show();
 
     EXPECT_EQ(form.windowTitle(), u"Настройка"_s);
@@ -67,6 +69,7 @@ TEST_F(SetupFormTest, OpeningLoadsTheSettings)
     EXPECT_EQ(Child<QLineEdit>(form, u"CashierInnEdit"_s)->text(), u"500100732259"_s);
     EXPECT_TRUE(Child<QCheckBox>(form, u"ScannerEnabledCB"_s)->isChecked());
     EXPECT_EQ(Child<QSpinBox>(form, u"ScannerComSpin"_s)->value(), 12);
+    EXPECT_EQ(Child<QComboBox>(form, u"ScannerDeviceCombo"_s)->currentText(), u"/dev/ttyACM7"_s);
 }
 
 TEST_F(SetupFormTest, ListEditsReachTheFileOnlyByOkAndAreRenumbered)
@@ -154,6 +157,7 @@ TEST_F(SetupFormTest, OkStoresTheOtherPagesWithTheCashierTrimmed)
     Child<QLineEdit>(form, u"CashierInnEdit"_s)->setText(u" 123 "_s);
     Child<QCheckBox>(form, u"ScannerEnabledCB"_s)->setChecked(true);
     Child<QSpinBox>(form, u"ScannerComSpin"_s)->setValue(4);
+    Child<QComboBox>(form, u"ScannerDeviceCombo"_s)->setEditText(u" /dev/ttyUSB3 "_s);
     Click(form, u"OkButton"_s);
 
     EXPECT_EQ(Settings.Read(SettingKeys::ConnectionTimeout), 30);
@@ -162,6 +166,7 @@ TEST_F(SetupFormTest, OkStoresTheOtherPagesWithTheCashierTrimmed)
     EXPECT_EQ(Settings.Read(SettingKeys::CashierInn), u"123"_s) << "not validated here";
     EXPECT_TRUE(Settings.Read(SettingKeys::ScannerEnabled));
     EXPECT_EQ(Settings.Read(SettingKeys::ScannerPort), 4);
+    EXPECT_EQ(Settings.Read(SettingKeys::ScannerDevice), u"/dev/ttyUSB3"_s);
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
 }
 

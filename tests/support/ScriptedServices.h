@@ -103,6 +103,13 @@ private:
 class TInstantWaiter : public TUiWaiter
 {
 public:
-    void Pause(int ms) override { Pauses.append(ms); }
+    void Pause(int ms) override
+    {
+        Pauses.append(ms);
+        if (OnPause)
+            OnPause(ms);
+    }
     QList<int> Pauses;
+    // What the user does during a pause (e.g. pressing a stop button).
+    std::function<void(int)> OnPause;
 };

@@ -4,12 +4,19 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
+#include <QVariant>
 
 #include <exception>
 #include <thread>
 
-// Swallows user input to every object while it exists; close requests are
-// refused and noted.
+namespace {
+
+constexpr char InputThroughProperty[] = "zorvInputWhileWaiting";
+
+} // namespace
+
+// Swallows user input to every object while it exists, but for the one
+// control let through; close requests are refused and noted.
 class TInputBlocker : public QObject
 {
 public:
@@ -21,6 +28,8 @@ public:
 
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
+        if (receiver->property(InputThroughProperty).toBool())
+            return false;
         switch (event->type()) {
         case QEvent::Close:
             event->ignore(); // the window stays open
@@ -83,6 +92,11 @@ void TUiWaiter::Pause(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void TUiWaiter::LetInputThrough(QObject *control)
+{
+    control->setProperty(InputThroughProperty, true);
 }
 
 void TUiWaiter::ProcessPendingEvents()

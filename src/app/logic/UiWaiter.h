@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QObject;
+
 // The waits of the user-interface thread. A blocking exchange runs on a
 // worker thread and a pause on a timer, while a local event loop keeps the
 // window painting. User input (mouse, keys, wheel, touch, context menus) is
@@ -26,6 +28,9 @@ public:
     virtual void Pause(int ms);
     // Lets the window paint what has changed.
     void ProcessPendingEvents();
+    // The one control that still takes input while a wait runs (a button
+    // that stops a long wait).
+    static void LetInputThrough(QObject *control);
 
     // True when one of the objects (a window, its platform window) was asked
     // to close during a wait; the request is forgotten.

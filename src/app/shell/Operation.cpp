@@ -140,12 +140,19 @@ void TOperation::CloseSessionIfOpen()
         Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
 }
 
+QString TOperation::ErrorLine() const
+{
+    if (!FClient)
+        return QString();
+    return u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
+}
+
 void TOperation::ReportError(const QString &shownHeadline)
 {
     if (FSpec.Quiet)
         return;
     const QString headline = FSpec.Headlines ? shownHeadline : QString();
-    const QString error = u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
+    const QString error = ErrorLine();
     if (FSpec.Memo) {
         FSpec.Memo->Clear();
         FSpec.Memo->AddLine(QString());

@@ -71,6 +71,8 @@ public:
     void Refuse(const QString &text);
 
     TQZFRZorv740Protocol &Client() { return *FClient; }
+    // "(" code ") " message of the last failure; empty before Open.
+    QString ErrorLine() const;
 
 private:
     bool Call(const TCommand &command);

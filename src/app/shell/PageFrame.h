@@ -47,6 +47,12 @@ public:
     virtual void KktNumChanged(const QString &kktNum) { Q_UNUSED(kktNum); }
     // The window closes: what the page keeps in the settings file.
     virtual void SaveState(TSettingsBatch &batch) { Q_UNUSED(batch); }
+    // The window is on the screen for the first time.
+    virtual void WindowShown() {}
+    // The settings dialog was closed with OK.
+    virtual void SettingsChanged() {}
+    // The window closes (before SaveState).
+    virtual void WindowClosing() {}
 
 private:
     int FTag;

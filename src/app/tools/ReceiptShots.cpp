@@ -3,12 +3,16 @@
 #include "app/MainForm.h"
 #include "emulator/EmulatorHost.h"
 #include "emulator/RegisterState.h"
+#include "receipts/ui/CheckMarkCodeForm.h"
 #include "receipts/ui/IndAttrPropForm.h"
+#include "receipts/ui/MarkingOperations.h"
 #include "receipts/ui/PropertyGrid.h"
 #include "receipts/ui/ReceiptDialogs.h"
 #include "receipts/ui/ReceiptPage.h"
 
+#include <QComboBox>
 #include <QDialog>
+#include <QPlainTextEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,6 +51,13 @@ QWidget *ShowDialog(TPropertyDialog &dialog, const QString &selected)
     dialog.show();
     dialog.Grid().SelectField(selected);
     return &dialog;
+}
+
+const QString ShotMarkingCode = u"0104600000000000215ABCDEFGHIJKLM<0x1D>91EE10<0x1D>92"_s + QString(40, u'x') + u"ab12"_s;
+
+TCheckMarkCodeForm &MarkingForm(TShotRig &rig)
+{
+    return dynamic_cast<TReceiptPage &>(*rig.Form.Page(ptReceipt)).Marking().CheckMarkCodeForm();
 }
 
 } // namespace
@@ -103,6 +114,26 @@ QList<TShot> ReceiptShots()
              form.resize(500, 380);
              form.show();
              return &form;
+         }},
+        {u"marking-dialog"_s, ptReceipt,
+         [](TShotRig &rig) -> QWidget * {
+             TCheckMarkCodeForm &form = MarkingForm(rig);
+             form.Prepare();
+             form.PlannedStatusCombo()->setCurrentIndex(1);
+             form.PlannedStatusComboChange();
+             form.MarkCodeMemo()->setPlainText(ShotMarkingCode);
+             form.show();
+             return &form;
+         }},
+        {u"marking-check"_s, ptReceipt,
+         [](TShotRig &rig) -> QWidget * {
+             rig.Host.Settings().SetOnlineCheckPolls(0);
+             rig.Dialogs.DialogScripts.push_back([](QDialog &dialog) {
+                 dynamic_cast<TCheckMarkCodeForm &>(dialog).MarkCodeMemo()->setPlainText(ShotMarkingCode);
+             });
+             rig.Dialogs.Answers.push_back(daYes);
+             ClickButton(rig.Form, u"CheckMarkingCodeButton"_s);
+             return nullptr;
          }},
     };
 }

@@ -13,11 +13,15 @@
 #include "receipts/ui/CheckIDForm.h"
 #include "receipts/ui/DialogState.h"
 #include "receipts/ui/IndAttrPropForm.h"
+#include "receipts/ui/CheckMarkCodeForm.h"
+#include "receipts/ui/MarkingOperations.h"
+#include "receipts/ui/ScannerPort.h"
 #include "receipts/ui/ReceiptDialogs.h"
 
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QSpinBox>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,7 +45,9 @@ T &Lazy(std::unique_ptr<T> &dialog, Args &&...args)
 
 TReceiptPage::TReceiptPage(TShell &shell, bool showTestRun)
     : TPageFrame(ptReceipt, u"Кассовый чек"_s), FShell(shell), FReceiptMemo(AddPageMemo(this, u"ReceiptMemo"_s)),
-      FPrintChecksButton(NewPageButton(u"PrintChecksButton"_s, u"Печать чеков"_s))
+      FPrintChecksButton(NewPageButton(u"PrintChecksButton"_s, u"Печать чеков"_s)),
+      FMarking(new TMarkingOperations(shell, FReceiptMemo, this)),
+      FScannerPort(std::make_unique<TScannerPort>(shell, [this](const QString &code) { TakeScannedCode(code); }))
 {
     setObjectName(u"Page_Receipt"_s);
     auto *openCheck = NewPageButton(u"OpenCheckButton"_s, u"Открыть чек"_s);
@@ -57,6 +63,7 @@ TReceiptPage::TReceiptPage(TShell &shell, bool showTestRun)
     AddButtonRow(this, {openCheck, addPosition, closeCheck, checkStatus});
     AddButtonRow(this, {resetCheck, repeatPrint, FPrintChecksButton});
     FPrintChecksButton->setVisible(showTestRun);
+    Body()->addWidget(FMarking->Panel());
 
     connect(openCheck, &QPushButton::clicked, this, [this] { OpenCheckButtonClick(); });
     connect(addPosition, &QPushButton::clicked, this, [this] { AddCheckPosButtonClick(); });
@@ -70,6 +77,29 @@ TReceiptPage::TReceiptPage(TShell &shell, bool showTestRun)
 }
 
 TReceiptPage::~TReceiptPage() = default;
+
+void TReceiptPage::TakeScannedCode(const QString &code)
+{
+    if (FAddCheckPosForm && FAddCheckPosForm->isVisible())
+        FAddCheckPosForm->TakeScannedCode(code);
+    else if (TCheckMarkCodeForm *form = FMarking->VisibleCheckMarkCodeForm())
+        form->TakeScannedCode(code);
+}
+
+void TReceiptPage::WindowShown()
+{
+    FScannerPort->OpenFromSettings();
+}
+
+void TReceiptPage::SettingsChanged()
+{
+    FScannerPort->OpenFromSettings();
+}
+
+void TReceiptPage::WindowClosing()
+{
+    FScannerPort->Close();
+}
 
 TIndAttrPropForm &TReceiptPage::IndAttrPropForm()
 {

@@ -14,6 +14,8 @@ class TCheckIDForm;
 class TCloseCheckPropForm;
 class TIndAttrPropForm;
 class TInputQueryForm;
+class TMarkingOperations;
+class TScannerPort;
 class TMemo;
 class TOpenCheckPropForm;
 class TShell;
@@ -49,6 +51,17 @@ public:
     TIndAttrPropForm &IndAttrPropForm();
     TCheckIDForm &CheckIDForm();
 
+    // "Маркировка": checking marking codes and clearing their table.
+    TMarkingOperations &Marking() const { return *FMarking; }
+    // A code from the scanner goes to the position dialog when it is on the
+    // screen, else to the marking-code dialog, else nowhere.
+    void TakeScannedCode(const QString &code);
+    TScannerPort &ScannerPort() const { return *FScannerPort; }
+
+    void WindowShown() override;
+    void SettingsChanged() override;
+    void WindowClosing() override;
+
 private:
     // The first exchange of a two-step operation: the state of the receipt
     // in the register, the session closed again before the user decides.
@@ -82,4 +95,6 @@ private:
     std::unique_ptr<TCloseCheckPropForm> FCloseCheckPropForm;
     std::unique_ptr<TCheckIDForm> FCheckIDForm;
     std::unique_ptr<TInputQueryForm> FInputQueryForm;
+    TMarkingOperations *FMarking;
+    std::unique_ptr<TScannerPort> FScannerPort;
 };

@@ -8,12 +8,14 @@
 #include "settings/dialogs/KktEditForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSerialPortInfo>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
@@ -180,10 +182,39 @@ QWidget *TSetupForm::BuildScannerPage()
     port->addWidget(new QLabel(u"COM-порт"_s, page));
     port->addWidget(FScannerComSpin);
     port->addStretch();
+    FScannerDeviceCombo = new QComboBox(page);
+    FScannerDeviceCombo->setObjectName(u"ScannerDeviceCombo"_s);
+    FScannerDeviceCombo->setEditable(true);
+    FScannerDeviceCombo->setToolTip(u"Пусто: COM-порт n = /dev/ttyS(n-1)"_s);
     layout->addWidget(FScannerEnabledCB);
     layout->addLayout(port);
+    layout->addWidget(new QLabel(u"Устройство (вместо номера COM-порта)"_s, page));
+    layout->addWidget(FScannerDeviceCombo);
     layout->addStretch();
     return page;
+}
+
+void TSetupForm::FillScannerDevices(const QString &device)
+{
+    FScannerDeviceCombo->clear();
+    FScannerDeviceCombo->addItem(QString(), QString());
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString description = info.description().isEmpty() ? info.manufacturer() : info.description();
+        FScannerDeviceCombo->addItem(
+            description.isEmpty() ? info.systemLocation() : info.systemLocation() + u" — "_s + description,
+            info.systemLocation());
+    }
+    const int known = FScannerDeviceCombo->findData(device);
+    if (known >= 0)
+        FScannerDeviceCombo->setCurrentIndex(known);
+    else
+        FScannerDeviceCombo->setEditText(device);
+}
+
+QString TSetupForm::ScannerDevice() const
+{
+    const int known = FScannerDeviceCombo->findText(FScannerDeviceCombo->currentText());
+    return known >= 0 ? FScannerDeviceCombo->itemData(known).toString() : FScannerDeviceCombo->currentText().trimmed();
 }
 
 bool TSetupForm::Execute()
@@ -209,6 +240,7 @@ void TSetupForm::FormActivate()
     FCashierInnEdit->setText(values.CashierInn);
     FScannerEnabledCB->setChecked(values.ScannerEnabled);
     FScannerComSpin->setValue(values.ScannerPort);
+    FillScannerDevices(values.ScannerDevice);
     FTreeView->setFocus();
 }
 
@@ -289,6 +321,7 @@ void TSetupForm::OkButtonClick()
     values.CashierInn = FCashierInnEdit->text();
     values.ScannerEnabled = FScannerEnabledCB->isChecked();
     values.ScannerPort = FScannerComSpin->value();
+    values.ScannerDevice = ScannerDevice();
     QString errorText;
     if (!values.Store(FSettings, errorText))
         FServices.Dialogs->ShowMessage(InfoCaption, u"Не удается сохранить настройки программы\r\n\r\n"_s + errorText,

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QStackedWidget;
@@ -37,6 +38,10 @@ private:
     QWidget *BuildKktPage();
     QWidget *BuildCashierPage();
     QWidget *BuildScannerPage();
+    // The machine's serial ports with their descriptions, the stored device
+    // shown; empty: the port number decides.
+    void FillScannerDevices(const QString &device);
+    QString ScannerDevice() const;
     int CurrentRow() const;
     void SetCurrentRow(int row);
 
@@ -63,4 +68,5 @@ private:
     QLineEdit *FCashierInnEdit = nullptr;
     QCheckBox *FScannerEnabledCB = nullptr;
     QSpinBox *FScannerComSpin = nullptr;
+    QComboBox *FScannerDeviceCombo = nullptr;
 };
