@@ -245,13 +245,12 @@ std::optional<TJsonValue> ParseRange(Iterator begin, Iterator end)
 
 std::optional<TJsonValue> TJson::Parse(const QByteArray &utf8)
 {
-    // Well-formed input parses straight from the bytes. The lexer refuses raw
-    // control characters in strings and malformed UTF-8, so only such input
-    // takes the slow path: malformed sequences become U+FFFD, control
-    // characters are escaped.
+    // Most input parses straight from the bytes. The lexer refuses raw
+    // control characters inside strings, so only input that fails takes the
+    // pass that escapes them.
     if (auto direct = ParseRange(utf8.cbegin(), utf8.cend()))
         return direct;
-    const std::string input = EscapeRawControlCharacters(DecodeText(utf8).toUtf8());
+    const std::string input = EscapeRawControlCharacters(utf8);
     return ParseRange(input.cbegin(), input.cend());
 }
 

@@ -180,7 +180,8 @@ void TQZFRZorv740Protocol::Exchange(const TJsonValue &request)
 
     FTCPClient->SetReadTimeout(FConnection.ReadTimeout + FConnection.ReadTimeoutConstant);
     const QByteArray answerBytes = FTCPClient->ReadFrame();
-    FAnswer = TJson::Parse(answerBytes);
+    // Malformed UTF-8 in an answer is read as U+FFFD, not refused.
+    FAnswer = answerBytes.isValidUtf8() ? TJson::Parse(answerBytes) : TJson::Parse(TJson::DecodeText(answerBytes));
     if (FAnswer) {
         WriteLog("<- ECR\r\n", *FAnswer);
     } else {
