@@ -3,6 +3,7 @@
 #include "emulator/EmulatorFaults.h"
 #include "emulator/EmulatorSettings.h"
 
+#include <QScopedValueRollback>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -44,6 +45,9 @@ TEmulatorConnection::TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &
 
 void TEmulatorConnection::Pump()
 {
+    if (FPumping)
+        return;
+    const QScopedValueRollback pumping(FPumping, true);
     while (!FAnswerPending && !FClosing && !WriteBacklogged()) {
         FReader.Append(FSocket->read(SocketReadBufferSize));
         if (FInputOverBudget())
@@ -100,6 +104,10 @@ void TEmulatorConnection::Answer(const QByteArray &body)
         Send(processed.Answer);
         if (processed.Restart)
             emit RestartRequested();
+        // Out now rather than on the next pass of the event loop; after a
+        // restart request, so that the listener is already closed when the
+        // peer reads the answer.
+        FSocket->flush();
     };
     const int delayMs = FFaults.AnswerDelayMs();
     if (delayMs == 0)
@@ -125,7 +133,7 @@ void TEmulatorConnection::Send(const TJsonValue &answer)
 {
     if (FClosing || FSocket->state() != QAbstractSocket::ConnectedState)
         return;
-    const QByteArray text = TJson::Serialize(answer, TJsonStyle::Compact).toUtf8();
+    const std::string text = TJson::SerializeUtf8(answer, TJsonStyle::Compact);
     switch (FFaults.AnswerMode()) {
     case amNormal:
         FSocket->write(TServerFraming::Frame(text));
@@ -134,13 +142,13 @@ void TEmulatorConnection::Send(const TJsonValue &answer)
         FSocket->write(TServerFraming::Frame(GarbageAnswer));
         break;
     case amArray:
-        FSocket->write(TServerFraming::Frame(TJson::Serialize(TJsonValue::array({answer}), TJsonStyle::Compact).toUtf8()));
+        FSocket->write(TServerFraming::Frame(TJson::SerializeUtf8(TJsonValue::array({answer}), TJsonStyle::Compact)));
         break;
     case amCloseMidFrame:
         FClosing = true;
-        FSocket->write(TServerFraming::Header(quint32(text.size())) + text.left(text.size() / 2));
+        FSocket->write(TServerFraming::Header(quint32(text.size())).append(QByteArrayView(text).first(qsizetype(text.size()) / 2)));
         FSocket->disconnectFromHost(); // sends what is written, then closes
-        break;
+        return;
     }
 }
 

@@ -58,6 +58,9 @@ private:
     TEmulatorSession FSession;
     bool FAnswerPending = false;
     bool FClosing = false;
+    // Flushing an answer can report written bytes at once; that report must
+    // not start reading the next request inside the current one.
+    bool FPumping = false;
 };
 
 // The listening side of the register: a limited number of connections and

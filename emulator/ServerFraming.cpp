@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 TServerFraming::TStatus TServerFraming::Next(QByteArray &body)
 {
     if (FBuffer.size() < HeaderSize)
@@ -23,7 +25,11 @@ QByteArray TServerFraming::Header(quint32 bodySize)
     return header;
 }
 
-QByteArray TServerFraming::Frame(const QByteArray &body)
+QByteArray TServerFraming::Frame(QByteArrayView body)
 {
-    return Header(quint32(body.size())) + body;
+    // One allocation for header and body.
+    QByteArray frame(HeaderSize + body.size(), Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(body.size()), frame.data());
+    std::copy(body.begin(), body.end(), frame.data() + HeaderSize);
+    return frame;
 }

@@ -21,7 +21,7 @@ public:
 
     qsizetype Buffered() const { return FBuffer.size(); }
 
-    static QByteArray Frame(const QByteArray &body);
+    static QByteArray Frame(QByteArrayView body);
     static QByteArray Header(quint32 bodySize);
 
 private:

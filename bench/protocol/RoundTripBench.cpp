@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -99,6 +101,23 @@ void BM_RawSocketPingPong(benchmark::State &state)
     close(listener);
 }
 
+// A fixed number of status queries and nothing else, for an instruction
+// count under callgrind (scripts/callgrind.sh divides by the count).
+int CountStatusQueries(int count)
+{
+    TEmulatorHost host;
+    if (!host.Start())
+        return 1;
+    TQZFRZorv740Protocol client;
+    client.Connect(host.Address(), host.Port(), 1000, 5000, 0);
+    client.OpenSession("admin", "30", "Talvoni");
+    client.GetStatusInfo(false); // first use: lazy set-up on both sides
+    for (int i = 0; i < count; ++i)
+        if (!client.GetStatusInfo(false))
+            return 1;
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_ClientStatusRoundTrip)->UseRealTime();
@@ -107,6 +126,8 @@ BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--count-status") == 0)
+        return CountStatusQueries(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

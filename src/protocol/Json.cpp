@@ -1,7 +1,6 @@
 #include "protocol/Json.h"
 
-#include <QList>
-
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -113,19 +112,34 @@ std::string EscapeRawControlCharacters(const QByteArray &utf8)
     return out;
 }
 
+// Runs of characters that need no escape are appended at once.
 void AppendString(std::string &out, const std::string &text)
 {
     out += '"';
-    for (const char ch : text) {
-        switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\0': out += "\\u0000"; break;
-        default: out += ch;
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char *escape = nullptr;
+        switch (text[i]) {
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '/': escape = "\\/"; break;
+        case '\0': escape = "\\u0000"; break;
+        default: continue;
         }
+        out.append(text, runStart, i - runStart);
+        out += escape;
+        runStart = i + 1;
     }
+    out.append(text, runStart, std::string::npos);
     out += '"';
+}
+
+template<typename Integer>
+void AppendInteger(std::string &out, Integer value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    out.append(digits, end);
 }
 
 void AppendIndent(std::string &out, bool indented, int level)
@@ -180,9 +194,20 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
     case TJsonValue::value_t::string:
         AppendString(out, value.get_ref<const std::string &>());
         return;
+    case TJsonValue::value_t::number_integer:
+        AppendInteger(out, value.get<TJsonValue::number_integer_t>());
+        return;
+    case TJsonValue::value_t::number_unsigned:
+        AppendInteger(out, value.get<TJsonValue::number_unsigned_t>());
+        return;
+    case TJsonValue::value_t::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
+    case TJsonValue::value_t::null:
+        out += "null";
+        return;
     default:
-        // Numbers, booleans and null: the library's text is exact for 64-bit
-        // integers and the shortest round trip for doubles.
+        // Doubles: the library's text is the shortest round trip.
         out += value.dump();
         return;
     }
@@ -208,46 +233,98 @@ std::optional<TJsonValue> TJson::Parse(const QString &text)
     return Parse(text.toUtf8());
 }
 
-std::optional<TJsonValue> TJson::Parse(const QByteArray &utf8)
+template<typename Iterator>
+std::optional<TJsonValue> ParseRange(Iterator begin, Iterator end)
 {
-    const std::string input = EscapeRawControlCharacters(utf8);
     TJsonValue result;
     TDomBuilder builder(result);
-    const bool ok = TJsonValue::sax_parse(input, &builder, TJsonValue::input_format_t::json, /*strict*/ false);
-    if (!ok)
+    if (!TJsonValue::sax_parse(begin, end, &builder, TJsonValue::input_format_t::json, /*strict*/ false))
         return std::nullopt;
     return result;
 }
 
-QString TJson::Serialize(const TJsonValue &value, TJsonStyle style)
+std::optional<TJsonValue> TJson::Parse(const QByteArray &utf8)
+{
+    // Most input parses straight from the bytes. The lexer refuses raw
+    // control characters inside strings, so only input that fails takes the
+    // pass that escapes them.
+    if (auto direct = ParseRange(utf8.cbegin(), utf8.cend()))
+        return direct;
+    const std::string input = EscapeRawControlCharacters(utf8);
+    return ParseRange(input.cbegin(), input.cend());
+}
+
+std::string TJson::SerializeUtf8(const TJsonValue &value, TJsonStyle style)
 {
     std::string out;
     AppendValue(out, value, style == TJsonStyle::Indented, 0);
-    return QString::fromStdString(out);
+    return out;
 }
+
+QString TJson::Serialize(const TJsonValue &value, TJsonStyle style)
+{
+    return QString::fromStdString(SerializeUtf8(value, style));
+}
+
+std::string TJson::Key(QStringView key)
+{
+    // Keys are nearly always ASCII: narrowed without a conversion.
+    std::string out(static_cast<std::size_t>(key.size()), '\0');
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t ch = key[i].unicode();
+        if (ch >= 0x80)
+            return key.toString().toStdString();
+        out[static_cast<std::size_t>(i)] = static_cast<char>(ch);
+    }
+    return out;
+}
+
+namespace {
+
+// Calls step with each segment of a dotted key, without building a list.
+template<typename Step>
+bool ForEachSegment(QStringView dottedKey, Step step)
+{
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype dot = dottedKey.indexOf(QLatin1Char('.'), start);
+        const QStringView segment = dottedKey.mid(start, dot < 0 ? -1 : dot - start);
+        if (!step(segment))
+            return false;
+        if (dot < 0)
+            return true;
+        start = dot + 1;
+    }
+}
+
+} // namespace
 
 const TJsonValue *TJson::Find(const TJsonValue &root, QStringView dottedKey)
 {
     const TJsonValue *node = &root;
-    for (const QStringView segment : dottedKey.split(QLatin1Char('.'))) {
+    std::string key;
+    const bool found = ForEachSegment(dottedKey, [&](QStringView segment) {
         if (!node->is_object())
-            return nullptr;
-        const auto it = node->find(Key(segment));
+            return false;
+        key = Key(segment);
+        const auto it = node->find(key);
         if (it == node->end())
-            return nullptr;
+            return false;
         node = &*it;
-    }
-    return node;
+        return true;
+    });
+    return found ? node : nullptr;
 }
 
 TJsonValue &TJson::Ensure(TJsonValue &root, QStringView dottedKey)
 {
     TJsonValue *node = &root;
-    for (const QStringView segment : dottedKey.split(QLatin1Char('.'))) {
+    ForEachSegment(dottedKey, [&](QStringView segment) {
         if (!node->is_object())
             *node = TJsonValue::object();
         node = &(*node)[Key(segment)];
-    }
+        return true;
+    });
     return *node;
 }
 

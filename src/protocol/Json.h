@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 // The JSON document type of the register protocol: members keep the order in
 // which they were added, strings hold UTF-8.
@@ -44,6 +45,8 @@ public:
     // Escapes only the quotation mark, the backslash, the solidus and NUL;
     // every other character (control characters, Cyrillic) is written as is.
     static QString Serialize(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
+    // The same text as UTF-8 bytes, for the wire.
+    static std::string SerializeUtf8(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
 
     // Dotted keys are paths of object members: "kkt.mode.offline".
     // Find yields nullptr when any step is missing or not an object.
@@ -72,5 +75,5 @@ public:
     static bool ReadFlag(const TJsonValue &root, QStringView key, bool absent = false);
 
     static TJsonValue FromText(const QString &text) { return TJsonValue(text.toStdString()); }
-    static std::string Key(QStringView key) { return key.toString().toStdString(); }
+    static std::string Key(QStringView key);
 };

@@ -146,15 +146,17 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
 {
     FWriteRawData.clear();
     FReadRawData.clear();
+    FAnswer.reset();
     try {
-        const std::optional<TJsonValue> answer = Exchange(request);
+        Exchange(request);
         request = TJsonValue();
-        if (!answer || !answer->is_object() || !answer->contains("result"))
+        if (!FAnswer || !FAnswer->is_object() || !FAnswer->contains("result"))
             return Fail("Exception", BadAnswerText);
-        FErrorCode = TJson::AsInt(answer->at("result"));
-        FErrorMessage = TJson::ReadText(*answer, u"description");
+        const TJsonValue &answer = *FAnswer;
+        FErrorCode = TJson::AsInt(answer.at("result"));
+        FErrorMessage = TJson::ReadText(answer, u"description");
         if (readAnswer)
-            readAnswer(*answer);
+            readAnswer(answer);
         return FErrorCode == 0;
     } catch (const ETransportError &error) {
         return Fail(error.Kind(), QString::fromStdString(error.what()));
@@ -165,24 +167,35 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
     }
 }
 
-std::optional<TJsonValue> TQZFRZorv740Protocol::Exchange(const TJsonValue &request)
+void TQZFRZorv740Protocol::Exchange(const TJsonValue &request)
 {
-    FReadRawData.clear();
-    FWriteRawData = TJson::Serialize(request);
+    const std::string requestText = TJson::SerializeUtf8(request);
+    FWriteRawData = QString::fromStdString(requestText);
     WriteLog("-> ECR\r\n", request);
-    FTCPClient->WriteFrame(FWriteRawData.toUtf8());
+    const QByteArrayView requestBytes(requestText.data(), qsizetype(requestText.size()));
+    // The wire carries the text as it is shown: a malformed sequence in a
+    // value leaves as U+FFFD, like everywhere else.
+    FTCPClient->WriteFrame(requestBytes.isValidUtf8() ? QByteArray::fromRawData(requestText.data(), requestBytes.size())
+                                                      : FWriteRawData.toUtf8());
 
     FTCPClient->SetReadTimeout(FConnection.ReadTimeout + FConnection.ReadTimeoutConstant);
-    const QString text = TJson::DecodeText(FTCPClient->ReadFrame());
-    std::optional<TJsonValue> answer = TJson::Parse(text);
-    if (answer) {
-        FReadRawData = TJson::Serialize(*answer);
-        WriteLog("<- ECR\r\n", *answer);
+    const QByteArray answerBytes = FTCPClient->ReadFrame();
+    // Malformed UTF-8 in an answer is read as U+FFFD, not refused.
+    FAnswer = answerBytes.isValidUtf8() ? TJson::Parse(answerBytes) : TJson::Parse(TJson::DecodeText(answerBytes));
+    if (FAnswer) {
+        WriteLog("<- ECR\r\n", *FAnswer);
     } else {
-        WriteLog(QStringLiteral("<- ECR\r\n") + text + QStringLiteral("\r\n"));
+        WriteLog(QStringLiteral("<- ECR\r\n") + TJson::DecodeText(answerBytes) + QStringLiteral("\r\n"));
         WriteLog(QStringLiteral("JSON parsing error"));
     }
-    return answer;
+}
+
+const QString &TQZFRZorv740Protocol::ReadRawData() const
+{
+    // Written out only when someone asks for it: most callers never do.
+    if (FReadRawData.isEmpty() && FAnswer)
+        FReadRawData = TJson::Serialize(*FAnswer);
+    return FReadRawData;
 }
 
 bool TQZFRZorv740Protocol::Fail(const char *kind, const QString &text)

@@ -159,7 +159,8 @@ public:
     const TClosedCheckInfo &ClosedCheckInfo() const { return FClosedCheckInfo; }
     bool LogEnabled() const { return FLogEnabled; }
     const QString &LogDirectory() const { return FLogDirectory; }
-    const QString &ReadRawData() const { return FReadRawData; }
+    // The last answer as indented JSON text; empty when none was parsed.
+    const QString &ReadRawData() const;
     const QString &WriteRawData() const { return FWriteRawData; }
 
     // The answer text shown in place of a missing or malformed answer.
@@ -173,7 +174,9 @@ private:
     // Sends the request, checks the answer, sets ErrorCode/ErrorMessage and
     // lets the reader take the command's keys; true when "result" is 0.
     bool Execute(TJsonValue request, const TAnswerReader &readAnswer = {});
-    std::optional<TJsonValue> Exchange(const TJsonValue &request);
+    // Sends the request and keeps the parsed answer (none when the answer is
+    // not JSON).
+    void Exchange(const TJsonValue &request);
     bool Fail(const char *kind, const QString &text);
 
     bool ShiftCommand(const char *command, const TCashierInfo &cashier, int &shiftNum, bool printDoc,
@@ -201,7 +204,8 @@ private:
     TClock FClock = [] { return QDateTime::currentDateTime(); };
     bool FLogEnabled = false;
     QString FLogDirectory;
-    QString FReadRawData;
+    std::optional<TJsonValue> FAnswer;
+    mutable QString FReadRawData; // written from FAnswer on first request
     QString FWriteRawData;
     std::unique_ptr<TProtocolTrace> FTrace; // made by the first trace line
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -162,7 +163,9 @@ QByteArray TTcpClient::ReadFrame()
         FailAndClose("EFrameTooLarge", QStringLiteral("Размер ответа ККТ %1 байт превышает допустимые %2 байт")
                                            .arg(size).arg(MaxFrameSize));
     QByteArray body(static_cast<qsizetype>(size), Qt::Uninitialized);
-    ReadExactly(body.data(), body.size(), deadline);
+    // The body usually follows its prefix in the same segment: read before
+    // waiting.
+    ReadExactly(body.data(), body.size(), deadline, /*tryFirst*/ true);
     return body;
 }
 
@@ -190,17 +193,22 @@ void TTcpClient::WriteAll(const char *data, qint64 size)
     }
 }
 
-void TTcpClient::ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline)
+void TTcpClient::ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline, bool tryFirst)
 {
     if (FSocket < 0)
         throw ETransportError("ENotConnected", QStringLiteral("Нет соединения с ККТ"));
+    bool wait = !tryFirst;
     while (size > 0) {
-        const qint64 leftMs = deadline.remainingTime();
-        const short revents = leftMs == 0 ? 0 : WaitFor(FSocket, POLLIN, int(qMin<qint64>(FReadTimeoutMs, leftMs)));
-        // A late answer would be taken for the answer to the next request,
-        // so a timed-out link is not used again.
-        if (revents == 0)
-            FailAndClose("EReadTimeout", QStringLiteral("Превышено время ожидания ответа от ККТ"));
+        if (std::exchange(wait, true)) {
+            const qint64 leftMs = deadline.remainingTime();
+            const short revents =
+                leftMs == 0 ? 0 : WaitFor(FSocket, POLLIN, int(qMin<qint64>(FReadTimeoutMs, leftMs)));
+            // A late answer would be taken for the answer to the next
+            // request, so a timed-out link is not used again.
+            if (revents == 0)
+                FailAndClose("EReadTimeout", QStringLiteral("Превышено время ожидания ответа от ККТ"));
+        }
+        // The socket does not block: nothing there yet is EAGAIN.
         const ssize_t received = ::recv(FSocket, data, static_cast<size_t>(size), 0);
         if (received > 0) {
             data += received;

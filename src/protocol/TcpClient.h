@@ -53,7 +53,8 @@ public:
 
 private:
     void WriteAll(const char *data, qint64 size);
-    void ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline);
+    // tryFirst: read before the first wait, when the data is likely there.
+    void ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline, bool tryFirst = false);
     [[noreturn]] void FailAndClose(const char *kind, const QString &text);
     void CloseSocket();
 
