@@ -6,6 +6,7 @@
 #include "app/shell/Shell.h"
 #include "config/ui/ApEditForm.h"
 #include "config/ui/ParamWidgets.h"
+#include "settings/dialogs/DialogSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -194,7 +195,7 @@ bool TNetPage::EditAp(TConfigAPParams &ap)
     if (!FApEditForm)
         FApEditForm = new TApEditForm(*Shell().Services().Dialogs, Shell().Window());
     FApEditForm->SetAccessPoint(ap);
-    CentreDialogOver(FApEditForm, Shell().Window());
+    CentreOver(FApEditForm, Shell().Window());
     const bool accepted = Shell().Services().Dialogs->ExecDialog(*FApEditForm);
     if (accepted)
         ap = Trimmed(FApEditForm->AccessPoint());

@@ -5,11 +5,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -118,14 +121,26 @@ void FillParamGrid(QTableWidget *grid, const QList<QStringList> &rows, int check
         grid->setCurrentCell(current, 0);
 }
 
-void CentreDialogOver(QDialog *dialog, const QWidget *window)
+void LayOutOkCancel(QDialog *dialog, QLayout *body, const std::function<void()> &okClick)
 {
-    if (!window)
-        return;
-    dialog->adjustSize();
-    const QRect area = window->frameGeometry();
-    dialog->move(area.left() + area.width() / 2 - dialog->width() / 2,
-                 area.top() + area.height() / 2 - dialog->height() / 2);
+    auto *ok = new QPushButton(u"OK"_s, dialog);
+    ok->setObjectName(u"OkButton"_s);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, okClick);
+    auto *cancel = new QPushButton(u"Отмена"_s, dialog);
+    cancel->setObjectName(u"CancelButton"_s);
+    cancel->setAutoDefault(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addLayout(body);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 bool ShowRefusal(TDialogService &dialogs, QWidget *owner, const std::optional<TParamIssue> &issue)

@@ -2,7 +2,10 @@
 
 #include "config/ParamFields.h"
 
+#include <functional>
+
 class QDialog;
+class QLayout;
 class QLineEdit;
 class QTableWidget;
 class QToolButton;
@@ -28,8 +31,9 @@ QTableWidget *NewParamGrid(const QString &name, const QStringList &titles);
 void FillParamGrid(QTableWidget *grid, const QList<QStringList> &rows, int checkColumn = -1,
                    const QList<bool> &flags = {});
 
-// Puts the dialog's centre on the window's centre (integer halves).
-void CentreDialogOver(QDialog *dialog, const QWidget *window);
+// The dialog's body above a right-aligned "OK" (default) / "Отмена" row;
+// Отмена rejects, OK runs the dialog's own check.
+void LayOutOkCancel(QDialog *dialog, QLayout *body, const std::function<void()> &okClick);
 
 // A refusal in a message box ("Информация", error icon), then the focus on
 // its field among the owner's children; true when there was one.

@@ -46,24 +46,7 @@ TUserEditForm::TUserEditForm(TDialogService &dialogs, QWidget *parent)
     show->setParent(this);
     fields->addWidget(show, 5, 1);
 
-    auto *ok = new QPushButton(u"OK"_s, this);
-    ok->setObjectName(u"OkButton"_s);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TUserEditForm::OkButtonClick);
-    auto *cancel = new QPushButton(u"Отмена"_s, this);
-    cancel->setObjectName(u"CancelButton"_s);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    LayOutOkCancel(this, fields, [this] { OkButtonClick(); });
 }
 
 void TUserEditForm::SetUser(const TConfigUserParams &user, bool loginLocked)

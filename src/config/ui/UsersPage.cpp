@@ -5,6 +5,7 @@
 #include "app/shell/Shell.h"
 #include "config/UsersParams.h"
 #include "config/ui/ParamWidgets.h"
+#include "settings/dialogs/DialogSupport.h"
 #include "config/ui/UserEditForm.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
@@ -119,7 +120,7 @@ bool TUsersPage::EditUser(TConfigUserParams &user, bool loginLocked)
     if (!FUserEditForm)
         FUserEditForm = new TUserEditForm(*Shell().Services().Dialogs, Shell().Window());
     FUserEditForm->SetUser(user, loginLocked);
-    CentreDialogOver(FUserEditForm, Shell().Window());
+    CentreOver(FUserEditForm, Shell().Window());
     const bool accepted = Shell().Services().Dialogs->ExecDialog(*FUserEditForm);
     if (accepted) {
         const TConfigUserParams edited = FUserEditForm->User();
