@@ -6,11 +6,14 @@
 // on a worker thread, the window keeps painting); OnUiThread is the baseline
 // of the same exchanges run on the user-interface thread itself.
 //
-// ColdStart: a fresh process from start until the main window is shown, with
-// the remembered register silent (a loopback port that never answers: the
-// probe waits for its timeout, as on a network where nothing answers), and
-// its resident memory after a second of idling; beside an empty Qt window in
-// a fresh process as the floor.
+// ColdStart: a fresh process from start until the main window is on screen
+// (its first expose), with the remembered register silent, and its resident
+// memory after a second of idling; beside an empty Qt window in a fresh
+// process as the floor. Two kinds of silence: a port that never completes a
+// connection (the probe waits for its connect timeout, as on a network where
+// nothing answers) and one that accepts and never answers (the probe waits
+// for its read timeouts). The median of several starts is reported. Under a
+// real X server: scripts/coldstart.sh.
 #include "SilentPort.h"
 #include "app/MainForm.h"
 #include "app/logic/DialogService.h"
@@ -23,9 +26,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -148,31 +153,58 @@ qint64 ResidentKiB()
     return 0;
 }
 
-// The child process: shows its window, says so, idles a second, reports
-// its resident memory.
+// Says "shown" at the window's first expose, even when that happens inside
+// the nested event loop of the start-up probe.
+class TShownReporter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (!FShown && event->type() == QEvent::Expose) {
+            FShown = true;
+            std::printf("shown\n");
+            std::fflush(stdout);
+        }
+        return false;
+    }
+
+private:
+    bool FShown = false;
+};
+
+// The child process: shows its window, idles a second after the expose and
+// reports its resident memory. kind: "silent" (the register's port never
+// completes a connection), "mute" (it accepts and never answers) or "empty"
+// (a bare window).
 int RunChild(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bool mainWindow = std::strcmp(argv[2], "main") == 0;
+    const QByteArray kind = argv[2];
     std::unique_ptr<TSettingsDir> settings;
     std::optional<TSilentPort> silentRegister;
+    QTcpServer muteRegister;
     TSilentDialogs dialogs;
     TUiWaiter waiter;
     std::unique_ptr<QWidget> window;
-    if (mainWindow) {
-        silentRegister.emplace();
-        settings = std::make_unique<TSettingsDir>(u"127.0.0.1"_s, silentRegister->Port());
-        window = std::make_unique<TMainForm>(settings->Settings, settings->Paths, TAppServices{&dialogs, &waiter});
-    } else {
+    if (kind == "empty") {
         window = std::make_unique<QWidget>();
         window->resize(880, 700);
+    } else {
+        quint16 port = 0;
+        if (kind == "silent") {
+            silentRegister.emplace();
+            port = silentRegister->Port();
+        } else {
+            muteRegister.listen(QHostAddress::LocalHost);
+            port = muteRegister.serverPort();
+        }
+        settings = std::make_unique<TSettingsDir>(u"127.0.0.1"_s, port);
+        window = std::make_unique<TMainForm>(settings->Settings, settings->Paths, TAppServices{&dialogs, &waiter});
     }
+    TShownReporter reporter;
+    window->winId(); // makes the platform window, so the filter can sit on it
+    window->windowHandle()->installEventFilter(&reporter);
     window->show();
-    while (!window->windowHandle() || !window->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    std::printf("shown\n");
-    std::fflush(stdout);
     QTimer::singleShot(1000, &app, &QCoreApplication::quit);
     app.exec();
     std::printf("rss_kib %lld\n", ResidentKiB());
@@ -197,17 +229,26 @@ void ColdStart(benchmark::State &state, const char *kind)
     }
 }
 
-void BM_ColdStart_MainWindow(benchmark::State &state)
+void BM_ColdStart_SilentRegister(benchmark::State &state)
 {
-    ColdStart(state, "main");
+    ColdStart(state, "silent");
 }
-BENCHMARK(BM_ColdStart_MainWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-
+void BM_ColdStart_MuteRegister(benchmark::State &state)
+{
+    ColdStart(state, "mute");
+}
 void BM_ColdStart_EmptyWindow(benchmark::State &state)
 {
     ColdStart(state, "empty");
 }
-BENCHMARK(BM_ColdStart_EmptyWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One start per repetition; the median of seven is the figure.
+void SevenStarts(benchmark::internal::Benchmark *bench)
+{
+    bench->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+BENCHMARK(BM_ColdStart_SilentRegister)->Apply(SevenStarts);
+BENCHMARK(BM_ColdStart_MuteRegister)->Apply(SevenStarts);
+BENCHMARK(BM_ColdStart_EmptyWindow)->Apply(SevenStarts);
 
 } // namespace
 

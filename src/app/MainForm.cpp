@@ -31,7 +31,7 @@ TMainForm::TMainForm(TSettings &settings, TProgramPaths paths, TAppServices serv
     ReadCommonSettings();
     BuildKktMenu();
     FKktSelectedIndex = FSettings.Read(SettingKeys::KktSelectedIndex);
-    SelectKkt(FKktSelectedIndex);
+    ApplyKkt(FKktSelectedIndex);
 
     SelectNavNode(FTreeView, FFactoryMode ? ptService : ptInfo);
 }
@@ -83,6 +83,8 @@ void TMainForm::showEvent(QShowEvent *event)
     FShown = true;
     for (TPageFrame *page : Pages())
         page->WindowShown();
+    // Queued, so the window is drawn before the probe starts.
+    QMetaObject::invokeMethod(this, &TMainForm::ProbeAtStart, Qt::QueuedConnection);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

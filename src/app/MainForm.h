@@ -25,7 +25,9 @@ class TStatusPanels;
 // of their own; the window hosts them and tells them when the register or
 // its factory number changes and when the window closes. Construction is
 // the start-up of the window: settings read, the remembered register
-// selected and probed, the first page shown. Closing saves the window state.
+// selected, the first page shown; the register is probed once the window
+// is on screen, so a silent register never delays the window. Closing
+// saves the window state.
 class TMainForm : public QMainWindow, public TShell
 {
 public:
@@ -63,6 +65,9 @@ public:
     // Makes register n (1-based) current: pages reset when n is another
     // register than before, connection data re-read and probed every time.
     void SelectKkt(int number);
+    // The start-up probe of the remembered register; queued by the first
+    // showing, runs once.
+    void ProbeAtStart();
     void ResetPages();
     // A short connection test of the current register: true when it
     // answered at all, with its factory number when it told it.
@@ -86,6 +91,9 @@ private:
     void SaveState();
     // Closes the window (queued) when a close was asked for while it was busy.
     void CloseIfRequested();
+    // Register n's connection data and status panels, without the probe.
+    void ApplyKkt(int number);
+    void ProbeSelectedKkt();
 
     void TreeViewChange();
     void KktMenuItemClick(int number);
@@ -106,6 +114,7 @@ private:
     bool FOperationRunning = false;
     bool FCloseRequested = false;
     bool FShown = false;
+    bool FStartProbed = false;
 
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FPageList = nullptr;

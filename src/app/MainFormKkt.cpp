@@ -60,6 +60,18 @@ void TMainForm::KktMenuItemClick(int number)
 
 void TMainForm::SelectKkt(int number)
 {
+    ApplyKkt(number);
+    ProbeSelectedKkt();
+}
+
+void TMainForm::ProbeAtStart()
+{
+    if (!FStartProbed)
+        ProbeSelectedKkt();
+}
+
+void TMainForm::ApplyKkt(int number)
+{
     if (number != FOldSelectedIndex)
         ResetPages();
     const TKktEntry entry = TKktList::ReadEntry(FSettings, number);
@@ -71,10 +83,16 @@ void TMainForm::SelectKkt(int number)
     FStatus->SetKktName(entry.Name);
     FStatus->SetIPAddress(entry.IP);
     FOldSelectedIndex = number;
+}
 
+void TMainForm::ProbeSelectedKkt()
+{
+    FStartProbed = true; // a probe made before the first showing counts as the start-up one
     TBusyCursor busy;
+    FStatus->SetActivity(u"  Проверка связи с ККТ ..."_s);
     QString kktNum;
     const bool connected = ProbeKkt(kktNum);
+    FStatus->SetActivity(QString());
     if (connected)
         ShowKktNum(kktNum);
     ShowConnState(connected);

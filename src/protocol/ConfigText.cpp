@@ -8,7 +8,6 @@ namespace {
 
 constexpr int OptionCount = 22;
 constexpr int ReservedOption = 3;
-constexpr int OptionTimeZone = 21;
 
 // The fields of TConfigOptions in the order of "options.opt".
 const std::array<int TConfigOptions::*, OptionCount> OptionFields = {

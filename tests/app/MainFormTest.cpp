@@ -162,6 +162,38 @@ TEST_F(MainFormTest, StartUpProbeShowsTheConnectedRegister)
     EXPECT_EQ(Form->ConnectionParams().LogDirectory, Paths.ProgramDir + u"TraceLog"_s);
 }
 
+TEST_F(MainFormTest, TheWindowIsShownBeforeTheRegisterIsProbed)
+{
+    Form = std::make_unique<TMainForm>(Settings, Paths, TAppServices{&Dialogs, &Waiter});
+    EXPECT_EQ(Host.Faults().ConnectionCount(), 0);
+    EXPECT_EQ(Panel(0), u"       Касса у окна"_s);
+    EXPECT_EQ(Panel(2), u"  ЗН ККТ:  "_s);
+
+    // The probe starts once the window is up and says so while it runs.
+    Host.Faults().SetAnswerDelayMs(100);
+    QString activityDuringProbe;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (activityDuringProbe.isEmpty())
+            activityDuringProbe = Panel(3);
+    });
+    watch.start(0);
+    Form->show();
+    EXPECT_EQ(Host.Faults().ConnectionCount(), 0);
+    QCoreApplication::processEvents(); // the queued probe, whole
+    EXPECT_EQ(Host.Faults().ConnectionCount(), 1);
+    EXPECT_EQ(Panel(2), u"  ЗН ККТ:  07400012345678"_s);
+    EXPECT_EQ(activityDuringProbe, u"  Проверка связи с ККТ ..."_s);
+    EXPECT_EQ(Panel(3), QString());
+    EXPECT_FALSE(Find<QLabel>(u"ConnectedImage"_s)->isHidden());
+
+    // Only the first showing probes.
+    Form->hide();
+    Form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Host.Faults().ConnectionCount(), 1);
+}
+
 TEST_F(MainFormTest, SelectingResetsPagesOnlyForANewNumberButProbesEveryTime)
 {
     ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Первая"_s), Register(u"Вторая"_s)}));

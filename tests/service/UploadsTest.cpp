@@ -34,6 +34,7 @@ protected:
         TMainFormTest::SetUp();
         Host.Settings().SetRestartMs(150);
         Form = std::make_unique<TMainForm>(Settings, Paths, TAppServices{&Dialogs, &Scaled});
+        Form->ProbeAtStart();
     }
 
     QString LocalFile(const QString &name, const QByteArray &data)

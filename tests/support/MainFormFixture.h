@@ -53,9 +53,12 @@ protected:
                 QStringLiteral("admin"), QStringLiteral("30")};
     }
 
+    // The window as the program starts it, with its start-up probe made
+    // (which the first showing would otherwise queue).
     TMainForm &NewForm()
     {
         Form = std::make_unique<TMainForm>(Settings, Paths, TAppServices{&Dialogs, &Waiter});
+        Form->ProbeAtStart();
         return *Form;
     }
 
