@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Instructions per status query (GetStatus) of the client and of the stand-in
-# register, counted by callgrind: stable on a busy machine and comparable
-# across machines, unlike wall time.
+# Instructions per status query (GetStatus), counted by callgrind: stable on a
+# busy machine and comparable across machines, unlike wall time. Counts the
+# program's client (trace off and on) and a minimal client written straight on
+# nlohmann::json, both against a peer replaying the same recorded answer, and
+# the stand-in register answering the program's client.
 #   scripts/callgrind.sh [COUNT]   (default 200 queries)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,18 +12,27 @@ cmake --build build --target bench_round_trip >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# One run per side: collection is switched on only inside that side's
-# per-request function, so set-up and the other side are not counted.
+# One run per figure: collection is on only inside the measured side's
+# per-request function, so set-up and the peer are not counted.
+#   measure NAME MODE FUNCTION QUERIES
 measure() {
-  local name=$1 toggle=$2
+  local name=$1 mode=$2 toggle=$3 queries=$4
   scripts/isolated.sh valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=$toggle" \
-    --callgrind-out-file="$out/$name.%p" build/bench/protocol/bench_round_trip --count-status "$count" \
+    --callgrind-out-file="$out/$name.%p" build/bench/protocol/bench_round_trip "$mode" "$count" \
     >/dev/null 2>"$out/$name.log"
   local total
   total=$(grep -h '^summary:' "$out/$name".[0-9]* | awk '{s += $2} END {print s}')
-  # The first query (lazy set-up) is outside the count on the client side
-  # only; the register answers count + 2 requests (session, first query).
-  echo "$name: $((total / $3)) instructions per GetStatus"
+  echo $((total / queries))
 }
-measure client 'TQZFRZorv740Protocol::GetStatusInfo(bool)' "$((count + 1))"
-measure register 'TEmulatorConnection::Pump()' "$((count + 2))"
+
+# Each mode runs count + 1 queries; the replay modes make one more while
+# recording the frames, and the register also answers the session opening.
+client=$(measure client --count-replay 'TQZFRZorv740Protocol::GetStatusInfo(bool)' $((count + 2)))
+traced=$(measure traced --count-replay-trace 'TQZFRZorv740Protocol::GetStatusInfo(bool)' $((count + 2)))
+minimal=$(measure minimal --count-minimal 'TMinimalClient::Query()' $((count + 1)))
+register=$(measure register --count-status 'TEmulatorConnection::Pump()' $((count + 2)))
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+echo "client, trace off:       $client instructions per GetStatus ($(ratio "$client" "$minimal")x the minimal client)"
+echo "client, trace on:        $traced instructions per GetStatus ($(ratio "$traced" "$minimal")x the minimal client)"
+echo "minimal nlohmann client: $minimal instructions per GetStatus"
+echo "stand-in register:       $register instructions per GetStatus"

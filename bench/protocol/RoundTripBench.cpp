@@ -1,46 +1,135 @@
-// One request/answer round trip of the real client with the stand-in
-// register on loopback, beside a raw-socket ping-pong of the same bytes (the
-// floor set by the kernel and the framing alone).
+// The status query (GetStatus) on loopback, every comparison made on the
+// same recorded frames:
+//
+// StatusQuery: the program's client (trace off, then on) against a peer that
+// replays the recorded answer at once, beside a minimal client written
+// straight on nlohmann::json against the same peer: the client's own
+// per-request work.
+//
+// RoundTrip: the program's client with the stand-in register, beside a raw
+// socket ping-pong of the very bytes they exchange (the floor set by the
+// kernel and the framing), both with every thread pinned to one core and
+// unpinned.
+//
+// The ratios of each pair are printed after the table. For instruction
+// counts (stable across machines and load) see scripts/callgrind.sh, which
+// runs the --count-* modes below under callgrind.
 #include "FrameIo.h"
+#include "MinimalClient.h"
+#include "RecordedExchange.h"
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <thread>
 
 namespace {
 
-// The request and answer texts of a status query, as the client and the
-// stand-in register exchange them.
-struct TStatusExchange
+const TRecordedExchange &Recording()
 {
-    QByteArray Request;
-    QByteArray Answer;
-};
-
-TStatusExchange CaptureStatusExchange()
-{
-    TEmulatorHost host;
-    host.Start();
-    TQZFRZorv740Protocol client;
-    client.Connect(host.Address(), host.Port(), 1000, 5000, 0);
-    client.OpenSession("admin", "30", "Talvoni");
-    client.GetStatusInfo(false);
-    return {client.WriteRawData().toUtf8(), client.ReadRawData().toUtf8()};
+    static const TRecordedExchange recording = TRecordedExchange::RecordStatusSession();
+    return recording;
 }
 
-void BM_ClientStatusRoundTrip(benchmark::State &state)
+// Pins the calling thread, and every thread it starts meanwhile, to one core;
+// the former affinity comes back at the end.
+class TOneCore
 {
+public:
+    explicit TOneCore(bool pin)
+    {
+        sched_getaffinity(0, sizeof(FFormer), &FFormer);
+        if (!pin)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &FFormer)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof(one), &one);
+    }
+    ~TOneCore() { sched_setaffinity(0, sizeof(FFormer), &FFormer); }
+    TOneCore(const TOneCore &) = delete;
+    TOneCore &operator=(const TOneCore &) = delete;
+
+private:
+    cpu_set_t FFormer;
+};
+
+// The program's client with an open session on a replay peer; traced into
+// a temporary folder when asked.
+struct TReplayedClient
+{
+    explicit TReplayedClient(bool trace)
+        : Peer(Recording().Answers)
+    {
+        Client.SetLogParams(trace, TraceDir.path());
+        Client.Connect(QStringLiteral("127.0.0.1"), Peer.Port(), 1000, 5000, 0);
+        Client.OpenSession("admin", "30", "Talvoni");
+    }
+    QTemporaryDir TraceDir;
+    TReplayPeer Peer;
+    TQZFRZorv740Protocol Client;
+};
+
+// The minimal client on a replay peer that answers every request with the
+// recorded status answer.
+struct TReplayedMinimalClient
+{
+    TReplayedMinimalClient()
+        : Peer({Recording().Answers.value(1)}), Socket(ConnectToLoopback(Peer.Port())),
+          Client(Socket, Recording().Requests.value(1))
+    {
+    }
+    ~TReplayedMinimalClient() { close(Socket); }
+    TReplayPeer Peer;
+    int Socket;
+    TMinimalClient Client;
+};
+
+void BM_StatusQuery_Client(benchmark::State &state)
+{
+    TReplayedClient replayed(state.range(0) != 0);
+    for (auto _ : state)
+        if (!replayed.Client.GetStatusInfo(false)) {
+            state.SkipWithError("GetStatus failed");
+            break;
+        }
+}
+BENCHMARK(BM_StatusQuery_Client)->ArgName("trace")->Arg(0)->Arg(1)->UseRealTime();
+
+void BM_StatusQuery_MinimalNlohmann(benchmark::State &state)
+{
+    TReplayedMinimalClient replayed;
+    if (replayed.Client.RequestText() != Recording().Requests.value(1).toStdString()) {
+        state.SkipWithError("the minimal client's request differs from the program's");
+        return;
+    }
+    for (auto _ : state)
+        if (!replayed.Client.Query()) {
+            state.SkipWithError("GetStatus failed");
+            break;
+        }
+}
+BENCHMARK(BM_StatusQuery_MinimalNlohmann)->UseRealTime();
+
+void BM_RoundTrip_Client(benchmark::State &state)
+{
+    TOneCore core(state.range(0) != 0);
     TEmulatorHost host;
     if (!host.Start()) {
         state.SkipWithError("stand-in register did not start");
@@ -49,87 +138,110 @@ void BM_ClientStatusRoundTrip(benchmark::State &state)
     TQZFRZorv740Protocol client;
     client.Connect(host.Address(), host.Port(), 1000, 5000, 0);
     client.OpenSession("admin", "30", "Talvoni");
-    for (auto _ : state) {
+    for (auto _ : state)
         if (!client.GetStatusInfo(false)) {
             state.SkipWithError("GetStatus failed");
             break;
         }
-    }
-    state.SetBytesProcessed(state.iterations() * (client.WriteRawData().size() + client.ReadRawData().size()));
 }
+BENCHMARK(BM_RoundTrip_Client)->ArgName("pinned")->Arg(1)->Arg(0)->UseRealTime();
 
-void BM_RawSocketPingPong(benchmark::State &state)
+void BM_RoundTrip_RawPingPong(benchmark::State &state)
 {
-    const TStatusExchange exchange = CaptureStatusExchange();
-    const QByteArray request = TFrameIo::Frame(exchange.Request);
-    const QByteArray answer = TFrameIo::Frame(exchange.Answer);
-
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-    listen(listener, 1);
-    socklen_t length = sizeof(address);
-    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-
-    std::thread server([&] {
-        const int connection = accept(listener, nullptr, nullptr);
-        const int one = 1;
-        setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-        QByteArray body;
-        while (TFrameIo::ReadFrame(connection, body))
-            send(connection, answer.constData(), static_cast<size_t>(answer.size()), MSG_NOSIGNAL);
-        close(connection);
-    });
-
-    const int client = socket(AF_INET, SOCK_STREAM, 0);
-    connect(client, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-    const int one = 1;
-    setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    TOneCore core(state.range(0) != 0);
+    const QByteArray request = TFrameIo::Frame(Recording().Requests.value(1));
+    TReplayPeer peer({Recording().Answers.value(1)});
+    const int client = ConnectToLoopback(peer.Port());
     QByteArray body;
-    for (auto _ : state) {
-        send(client, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL);
-        if (!TFrameIo::ReadFrame(client, body)) {
+    for (auto _ : state)
+        if (!SendAll(client, request) || !TFrameIo::ReadFrame(client, body)) {
             state.SkipWithError("raw peer closed");
             break;
         }
-    }
-    state.SetBytesProcessed(state.iterations() * (exchange.Request.size() + exchange.Answer.size()));
     close(client);
-    server.join();
-    close(listener);
 }
+BENCHMARK(BM_RoundTrip_RawPingPong)->ArgName("pinned")->Arg(1)->Arg(0)->UseRealTime();
+
+// The console table, then the ratio of each pair.
+class TRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (!run.error_occurred)
+                FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        Ratio("client / minimal nlohmann, trace off", "BM_StatusQuery_Client/trace:0/real_time",
+              "BM_StatusQuery_MinimalNlohmann/real_time");
+        Ratio("client / minimal nlohmann, trace on ", "BM_StatusQuery_Client/trace:1/real_time",
+              "BM_StatusQuery_MinimalNlohmann/real_time");
+        Ratio("round trip / raw ping-pong, pinned  ", "BM_RoundTrip_Client/pinned:1/real_time",
+              "BM_RoundTrip_RawPingPong/pinned:1/real_time");
+        Ratio("round trip / raw ping-pong, unpinned", "BM_RoundTrip_Client/pinned:0/real_time",
+              "BM_RoundTrip_RawPingPong/pinned:0/real_time");
+    }
+
+private:
+    void Ratio(const char *label, const std::string &measured, const std::string &baseline)
+    {
+        if (FTimes.contains(measured) && FTimes.contains(baseline) && FTimes[baseline] > 0)
+            std::printf("%s: %.2fx\n", label, FTimes[measured] / FTimes[baseline]);
+    }
+    std::map<std::string, double> FTimes;
+};
 
 // A fixed number of status queries and nothing else, for an instruction
-// count under callgrind (scripts/callgrind.sh divides by the count).
-int CountStatusQueries(int count)
+// count under callgrind: count + 1 queries (the first one pays for lazy
+// set-up), plus, in the replay modes, the one query of the recording.
+// scripts/callgrind.sh divides accordingly.
+//   --count-status N        the client with the stand-in register
+//   --count-replay N        the client with a replay peer
+//   --count-replay-trace N  the same, traced
+//   --count-minimal N       the minimal client with a replay peer
+int CountQueries(const char *mode, int count)
 {
-    TEmulatorHost host;
-    if (!host.Start())
-        return 1;
-    TQZFRZorv740Protocol client;
-    client.Connect(host.Address(), host.Port(), 1000, 5000, 0);
-    client.OpenSession("admin", "30", "Talvoni");
-    client.GetStatusInfo(false); // first use: lazy set-up on both sides
-    for (int i = 0; i < count; ++i)
-        if (!client.GetStatusInfo(false))
+    if (std::strcmp(mode, "--count-minimal") == 0) {
+        TReplayedMinimalClient replayed;
+        for (int i = 0; i <= count; ++i)
+            if (!replayed.Client.Query())
+                return 1;
+        return 0;
+    }
+    std::optional<TEmulatorHost> host;
+    std::optional<TReplayedClient> replayed;
+    TQZFRZorv740Protocol ownClient;
+    TQZFRZorv740Protocol *client = &ownClient;
+    if (std::strcmp(mode, "--count-status") == 0) {
+        host.emplace();
+        if (!host->Start())
+            return 1;
+        ownClient.Connect(host->Address(), host->Port(), 1000, 5000, 0);
+        ownClient.OpenSession("admin", "30", "Talvoni");
+    } else {
+        replayed.emplace(std::strcmp(mode, "--count-replay-trace") == 0);
+        client = &replayed->Client;
+    }
+    for (int i = 0; i <= count; ++i)
+        if (!client->GetStatusInfo(false))
             return 1;
     return 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_ClientStatusRoundTrip)->UseRealTime();
-BENCHMARK(BM_RawSocketPingPong)->UseRealTime();
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--count-status") == 0)
-        return CountStatusQueries(std::atoi(argv[2]));
+    if (argc == 3 && std::strncmp(argv[1], "--count-", 8) == 0)
+        return CountQueries(argv[1], std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
