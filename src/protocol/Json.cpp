@@ -9,6 +9,10 @@ namespace {
 
 // Builds the document from parser events, refusing input nested deeper than
 // TJson::MaxDepth so hostile text cannot make later recursion blow the stack.
+//
+// An object's members are gathered apart and moved into the object only when
+// it closes, at its final size: an object's member vector holds constant
+// keys, so growing it would copy every member built so far, deep.
 class TDomBuilder
 {
 public:
@@ -22,14 +26,14 @@ public:
     bool string(TJsonValue::string_t &value) { return Add(std::move(value)); }
     bool binary(TJsonValue::binary_t &) { return false; }
 
-    bool start_object(std::size_t) { return Open(TJsonValue::object()); }
+    bool start_object(std::size_t) { return Open(true); }
     bool key(TJsonValue::string_t &name)
     {
-        FPendingKey = std::move(name);
+        FLevels[FDepth - 1].Key = std::move(name);
         return true;
     }
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(TJsonValue::array()); }
+    bool start_array(std::size_t) { return Open(false); }
     bool end_array() { return Close(); }
 
     template<typename Exception>
@@ -39,45 +43,63 @@ public:
     }
 
 private:
-    TJsonValue *Place(TJsonValue &&value)
+    struct TLevel
     {
-        if (FStack.empty()) {
-            FRoot = std::move(value);
-            return &FRoot;
-        }
-        TJsonValue &parent = *FStack.back();
-        if (parent.is_array()) {
-            parent.push_back(std::move(value));
-            return &parent.back();
-        }
-        TJsonValue &slot = parent[FPendingKey];
-        slot = std::move(value);
-        return &slot;
-    }
+        bool IsObject = false;
+        std::string Key;
+        std::vector<std::pair<std::string, TJsonValue>> Members;
+        TJsonValue Array;
+    };
 
     bool Add(TJsonValue &&value)
     {
-        Place(std::move(value));
+        if (FDepth == 0) {
+            FRoot = std::move(value);
+            return true;
+        }
+        TLevel &level = FLevels[FDepth - 1];
+        if (level.IsObject)
+            level.Members.emplace_back(std::move(level.Key), std::move(value));
+        else
+            level.Array.push_back(std::move(value));
         return true;
     }
 
-    bool Open(TJsonValue &&container)
+    bool Open(bool isObject)
     {
-        if (static_cast<int>(FStack.size()) >= TJson::MaxDepth)
+        if (FDepth >= TJson::MaxDepth)
             return false;
-        FStack.push_back(Place(std::move(container)));
+        if (FLevels.size() == FDepth)
+            FLevels.emplace_back();
+        TLevel &level = FLevels[FDepth++];
+        level.IsObject = isObject;
+        level.Members.clear();
+        level.Array = TJsonValue::array();
         return true;
     }
 
     bool Close()
     {
-        FStack.pop_back();
-        return true;
+        TLevel &level = FLevels[--FDepth];
+        if (!level.IsObject)
+            return Add(std::move(level.Array));
+        TJsonValue object = TJsonValue::object();
+        auto &members = object.get_ref<TJsonValue::object_t &>();
+        members.reserve(level.Members.size());
+        for (auto &[name, value] : level.Members) {
+            // A repeated name keeps its first place and takes the last value.
+            const auto existing = members.find(name);
+            if (existing != members.end())
+                existing->second = std::move(value);
+            else
+                members.emplace_back(std::move(name), std::move(value));
+        }
+        return Add(std::move(object));
     }
 
     TJsonValue &FRoot;
-    std::vector<TJsonValue *> FStack;
-    std::string FPendingKey;
+    std::vector<TLevel> FLevels; // kept across levels so their buffers are reused
+    std::size_t FDepth = 0;
 };
 
 // The register (and our own serialiser) may put raw control characters inside

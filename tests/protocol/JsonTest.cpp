@@ -27,6 +27,8 @@ TEST(Json, LenientParsing)
         {"not json", false, {}},
         {R"({"result":)", false, {}},
         {R"({"a":1,"a":2})", true, R"({"a":2})"},
+        {R"({"a":1,"b":{"c":[{"d":{}},[]]},"a":{"e":3},"f":[[1,{"g":2}],{}]})", true,
+         R"({"a":{"e":3},"b":{"c":[{"d":{}},[]]},"f":[[1,{"g":2}],{}]})"},
     };
     for (const Case &c : cases) {
         const auto value = TJson::Parse(c.input);
