@@ -172,7 +172,7 @@ void AppendIndent(std::string &out, bool indented, int level)
     out.append(static_cast<std::size_t>(level) * 2, ' ');
 }
 
-void AppendValue(std::string &out, const TJsonValue &value, bool indented, int level)
+void AppendValue(std::string &out, const TJsonValue &value, bool indented, int level, TJsonMemberMask mask)
 {
     switch (value.type()) {
     case TJsonValue::value_t::object: {
@@ -189,7 +189,9 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
             AppendIndent(out, indented, level + 1);
             AppendString(out, name);
             out += indented ? ": " : ":";
-            AppendValue(out, member, indented, level + 1);
+            TJsonValue replacement;
+            const bool masked = mask && mask(name, member, replacement);
+            AppendValue(out, masked ? replacement : member, indented, level + 1, mask);
         }
         AppendIndent(out, indented, level);
         out += '}';
@@ -207,7 +209,7 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
                 out += ',';
             first = false;
             AppendIndent(out, indented, level + 1);
-            AppendValue(out, element, indented, level + 1);
+            AppendValue(out, element, indented, level + 1, mask);
         }
         AppendIndent(out, indented, level);
         out += ']';
@@ -276,10 +278,10 @@ std::optional<TJsonValue> TJson::Parse(const QByteArray &utf8)
     return ParseRange(input.cbegin(), input.cend());
 }
 
-std::string TJson::SerializeUtf8(const TJsonValue &value, TJsonStyle style)
+std::string TJson::SerializeUtf8(const TJsonValue &value, TJsonStyle style, TJsonMemberMask mask)
 {
     std::string out;
-    AppendValue(out, value, style == TJsonStyle::Indented, 0);
+    AppendValue(out, value, style == TJsonStyle::Indented, 0, mask);
     return out;
 }
 

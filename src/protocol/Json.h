@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // The JSON document type of the register protocol: members keep the order in
 // which they were added, strings hold UTF-8.
@@ -23,6 +24,11 @@ public:
 };
 
 enum class TJsonStyle { Indented, Compact };
+
+// Lets a serialisation show another value in place of an object member's
+// own (the trace hides secrets this way without copying the document): true
+// when it filled replacement.
+using TJsonMemberMask = bool (*)(std::string_view name, const TJsonValue &value, TJsonValue &replacement);
 
 // The JSON rules of the register protocol: lenient parsing, the protocol's
 // own escaping, dotted keys and the text/integer/flag conversions.
@@ -46,7 +52,8 @@ public:
     // every other character (control characters, Cyrillic) is written as is.
     static QString Serialize(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
     // The same text as UTF-8 bytes, for the wire.
-    static std::string SerializeUtf8(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
+    static std::string SerializeUtf8(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented,
+                                     TJsonMemberMask mask = nullptr);
 
     // Dotted keys are paths of object members: "kkt.mode.offline".
     // Find yields nullptr when any step is missing or not an object.

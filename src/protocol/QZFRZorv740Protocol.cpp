@@ -209,7 +209,7 @@ bool TQZFRZorv740Protocol::Fail(const char *kind, const QString &text)
 void TQZFRZorv740Protocol::WriteLog(const char *prefix, const TJsonValue &message)
 {
     if (FLogEnabled && !FLogDirectory.isEmpty())
-        WriteLog(QLatin1String(prefix) + TJson::Serialize(MaskSecrets(message)) + QStringLiteral("\r\n"));
+        WriteLog(QLatin1String(prefix) + TraceText(message) + QStringLiteral("\r\n"));
 }
 
 void TQZFRZorv740Protocol::WriteLog(const QString &text)

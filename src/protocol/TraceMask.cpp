@@ -28,29 +28,22 @@ bool IsSecretKey(std::string_view key)
                        [key](std::string_view secret) { return SameLatinText(key, secret); });
 }
 
-enum class TDataMask { Length, Keep };
-
 // Whatever the kind of a secret member's value (text, number, array,
 // object), the whole value goes.
-void MaskInPlace(TJsonValue &node, TDataMask data)
+bool HideSecrets(std::string_view name, const TJsonValue &, TJsonValue &replacement)
 {
-    if (node.is_array()) {
-        for (TJsonValue &element : node)
-            MaskInPlace(element, data);
-        return;
-    }
-    if (!node.is_object())
-        return;
-    for (auto &[key, member] : node.items()) {
-        if (IsSecretKey(key)) {
-            member = std::string(SecretPlaceholder);
-        } else if (data == TDataMask::Length && key == "Data") {
-            const qsizetype length = TJson::AsText(member).size();
-            member = QStringLiteral("<%1 символов>").arg(length).toStdString();
-        } else {
-            MaskInPlace(member, data);
-        }
-    }
+    if (!IsSecretKey(name))
+        return false;
+    replacement = std::string(SecretPlaceholder);
+    return true;
+}
+
+bool HideSecretsAndData(std::string_view name, const TJsonValue &value, TJsonValue &replacement)
+{
+    if (name != "Data")
+        return HideSecrets(name, value, replacement);
+    replacement = QStringLiteral("<%1 символов>").arg(TJson::AsText(value).size()).toStdString();
+    return true;
 }
 
 // Text that is not valid UTF-8 or holds control characters other than line
@@ -73,21 +66,17 @@ bool IsJsonDocument(const QByteArray &content)
 
 } // namespace
 
-TJsonValue MaskSecrets(const TJsonValue &message)
+QString TraceText(const TJsonValue &message, TJsonStyle style)
 {
-    TJsonValue copy = message;
-    MaskInPlace(copy, TDataMask::Length);
-    return copy;
+    return QString::fromStdString(TJson::SerializeUtf8(message, style, HideSecretsAndData));
 }
 
 QString FileContentForTrace(const QByteArray &content)
 {
     if (IsBinary(content))
         return QStringLiteral("<двоичные данные, %1 байт>").arg(content.size());
-    if (std::optional<TJsonValue> document = IsJsonDocument(content) ? TJson::Parse(content) : std::nullopt) {
-        MaskInPlace(*document, TDataMask::Keep);
-        return TJson::Serialize(*document, TJsonStyle::Compact);
-    }
+    if (std::optional<TJsonValue> document = IsJsonDocument(content) ? TJson::Parse(content) : std::nullopt)
+        return QString::fromStdString(TJson::SerializeUtf8(*document, TJsonStyle::Compact, HideSecrets));
     // Text that is not JSON keeps its bytes; a quoted password name followed
     // by a colon loses the value after it, quoted or not.
     static const QRegularExpression secret(

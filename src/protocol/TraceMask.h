@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-// A copy of a request or answer fit for the trace: passwords and the
+// A request or answer as the trace shows it: passwords and the
 // authentication hash hidden at any depth, file contents ("Data") replaced by
-// their length.
-TJsonValue MaskSecrets(const TJsonValue &message);
+// their length. Written straight from the document, which stays as it is.
+QString TraceText(const TJsonValue &message, TJsonStyle style = TJsonStyle::Indented);
 
 // The trace's view of a file about to be written: JSON text with its
 // passwords hidden, other text with the values after password names hidden,

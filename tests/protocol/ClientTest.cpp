@@ -340,7 +340,7 @@ TEST(TraceMask, HidesSecretsAtAnyDepth)
     const TJsonValue message = *TJson::Parse(QByteArray(
         R"({"command":"WriteConfig","authHash":"abc","connectionPassword":"Talvoni","login":"admin",
             "users":[{"login":"u","pasw":"1"},{"password":"2","pasw":5}],"Data":"QUJDRA=="})"));
-    const QString masked = TJson::Serialize(MaskSecrets(message), TJsonStyle::Compact);
+    const QString masked = TraceText(message, TJsonStyle::Compact);
     EXPECT_EQ(masked, QStringLiteral(R"({"command":"WriteConfig","authHash":"********",)"
                                      R"("connectionPassword":"********","login":"admin",)"
                                      R"("users":[{"login":"u","pasw":"********"},{"password":"********","pasw":"********"}],)"

@@ -14,11 +14,11 @@ TJsonValue Json(const char *text)
 // Hostile spellings of the secret names: any case, any value kind, any depth.
 TEST(TraceMask, MessagesHideSecretsWhateverTheirSpellingOrKind)
 {
-    const TJsonValue masked = MaskSecrets(Json(R"({
+    const TJsonValue masked = Json(TraceText(Json(R"({
         "Pasw":"a1","PASSWORD":"a2","ConnectionPassword":"a3","AUTHHASH":"a4",
         "pasw":12345,"password":["a5",{"x":"a6"}],"connectionPassword":{"v":"a7"},
         "users":[{"login":"admin","pa\u0073w":"a8"}],"deep":{"deeper":{"authHash":true}},
-        "Data":"QUJD","login":"admin"})"));
+        "Data":"QUJD","login":"admin"})")).toUtf8().constData());
     const std::string text = masked.dump();
     for (const char *secret : {"a1", "a2", "a3", "a4", "12345", "a5", "a6", "a7", "a8", "true"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << text;
