@@ -60,19 +60,19 @@ TProcessedRequest TRequestProcessor::Process(const QByteArray &body, TEmulatorSe
         return Reply(TRefusals::AuthFailed().Answer());
 
     TProcessedRequest processed;
-    bool sessionClosed = false;
+    bool endsSession = false;
     if (const auto refusal = FFaults.RefusalFor(command)) {
         processed = Reply(refusal->Answer());
-        sessionClosed = command == CloseSessionCommand && refusal->Code == 0;
+        endsSession = command == CloseSessionCommand && refusal->Code == 0;
     } else if (command == CloseSessionCommand) {
         processed = Reply(Success());
-        sessionClosed = true;
+        endsSession = true;
     } else {
         processed = RunCommand(command, request);
     }
 
     const TJsonValue *closeSession = TJson::Find(request, u"closeSession");
-    if (sessionClosed || (closeSession && TJson::AsFlag(*closeSession)))
+    if (endsSession || (closeSession && TJson::AsFlag(*closeSession)))
         session.Close();
     return processed;
 }
