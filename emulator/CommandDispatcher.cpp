@@ -19,6 +19,7 @@ TCommandContext::TCommandContext(const TJsonValue &request, TRegisterState &stat
 void TCommandContext::Refuse(const TRefusal &refusal)
 {
     Answer = refusal.Answer();
+    AnswerText.clear();
 }
 
 qint64 TCommandContext::Int(QStringView key, qint64 absent) const

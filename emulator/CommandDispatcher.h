@@ -9,12 +9,14 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class TEmulatorSettings;
 
 // What a command handler works on: the request, the answer it builds (it
 // starts as {"result": 0}), the register state, locked for the handler, and
-// the behaviour switches.
+// the behaviour switches. An answer polled all the time is written as text
+// instead (TAnswerWriter) and then replaces the document.
 struct TCommandContext
 {
     TCommandContext(const TJsonValue &request, TRegisterState &state, const TEmulatorSettings &settings);
@@ -23,6 +25,8 @@ struct TCommandContext
     TRegisterState &State;
     const TEmulatorSettings &Settings;
     TJsonValue Answer;
+    // The whole answer as compact JSON text, when the handler wrote it so.
+    std::string AnswerText;
     bool StateChanged = false;
     // The register restarts once the answer is out.
     bool RestartRequested = false;

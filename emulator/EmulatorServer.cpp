@@ -99,9 +99,8 @@ bool TEmulatorConnection::WriteBacklogged() const
 
 void TEmulatorConnection::Answer(const QByteArray &body)
 {
-    const TProcessedRequest processed = FProcessor.Process(body, FSession);
-    const auto deliver = [this, processed] {
-        Send(processed.Answer);
+    const auto deliver = [this, processed = FProcessor.Process(body, FSession)] {
+        Send(processed.Body);
         if (processed.Restart)
             emit RestartRequested();
         // Out now rather than on the next pass of the event loop; after a
@@ -129,11 +128,10 @@ void TEmulatorConnection::Drop()
         FSocket->disconnectFromHost();
 }
 
-void TEmulatorConnection::Send(const TJsonValue &answer)
+void TEmulatorConnection::Send(const std::string &text)
 {
     if (FClosing || FSocket->state() != QAbstractSocket::ConnectedState)
         return;
-    const std::string text = TJson::SerializeUtf8(answer, TJsonStyle::Compact);
     switch (FFaults.AnswerMode()) {
     case amNormal:
         FSocket->write(TServerFraming::Frame(text));
@@ -142,7 +140,7 @@ void TEmulatorConnection::Send(const TJsonValue &answer)
         FSocket->write(TServerFraming::Frame(GarbageAnswer));
         break;
     case amArray:
-        FSocket->write(TServerFraming::Frame(TJson::SerializeUtf8(TJsonValue::array({answer}), TJsonStyle::Compact)));
+        FSocket->write(TServerFraming::Frame('[' + text + ']'));
         break;
     case amCloseMidFrame:
         FClosing = true;

@@ -42,7 +42,8 @@ signals:
 private:
     void Pump();
     void Answer(const QByteArray &body);
-    void Send(const TJsonValue &answer);
+    // The answer's text, framed the way the answer faults say.
+    void Send(const std::string &text);
     bool WriteBacklogged() const;
     void WaitForRestOfFrame();
     void Abort();

@@ -1,5 +1,6 @@
 #include "emulator/InfoCommandSet.h"
 
+#include "emulator/AnswerWriter.h"
 #include "emulator/CommandDispatcher.h"
 #include "emulator/RegisterDateTexts.h"
 
@@ -8,117 +9,134 @@ namespace {
 // The drive's registration counter is spelled with a Cyrillic capital Es.
 constexpr char RegistrationCountKey[] = "registration\u0421ount";
 
-std::string Text(const QString &value)
+// Clients poll these answers all the time: they are written straight as
+// text, members in the register's order.
+
+void WriteTotals(TAnswerWriter &a, std::string_view key, const TCheckTotals &totals)
 {
-    return value.toStdString();
+    a.BeginObject(key)
+        .Int("cash", totals.Cash)
+        .Int("ecash", totals.ECash)
+        .Int("prepayment", totals.Prepayment)
+        .Int("credit", totals.Credit)
+        .Int("consideration", totals.Consideration)
+        .Int("qty", totals.Qty)
+        .EndObject();
 }
 
-std::string Text(TDateTime value)
+void WriteQueue(TAnswerWriter &a, std::string_view key, const TDocQueue &queue)
 {
-    return TRegisterDateTexts::DateTimeText(value).toStdString();
+    a.BeginObject(key)
+        .Int("qty", queue.Qty)
+        .Int("firstNum", queue.FirstNum)
+        .DateTime("firstDateTime", queue.FirstDateTime)
+        .EndObject();
 }
 
-std::string NowText(const TRegisterState &state)
+void WriteStorage(TAnswerWriter &a, std::string_view key, const TRegisterState &state, TVolume volume)
 {
-    return Text(TDateTime::FromQDateTime(state.Now()));
+    a.BeginObject(key).Int("total", state.Storage(volume).Total).Int("free", state.FreeKiB(volume)).EndObject();
 }
 
-TJsonValue Totals(const TCheckTotals &totals)
+TDateTime Now(const TRegisterState &state)
 {
-    return {{"cash", totals.Cash},
-            {"ecash", totals.ECash},
-            {"prepayment", totals.Prepayment},
-            {"credit", totals.Credit},
-            {"consideration", totals.Consideration},
-            {"qty", totals.Qty}};
-}
-
-TJsonValue Queue(const TDocQueue &queue)
-{
-    return {{"qty", queue.Qty}, {"firstNum", queue.FirstNum}, {"firstDateTime", Text(queue.FirstDateTime)}};
-}
-
-TJsonValue Storage(const TRegisterState &state, TVolume volume)
-{
-    return {{"total", state.Storage(volume).Total}, {"free", state.FreeKiB(volume)}};
+    return TDateTime::FromQDateTime(state.Now());
 }
 
 void GetCommonInfo(TCommandContext &context)
 {
     const TRegisterState &s = context.State;
     const TRegisterIdentity &id = s.Identity;
-    TJsonValue &a = context.Answer;
-    a["model"] = Text(id.Model);
-    a["kktNum"] = Text(id.KktNum);
-    a["fnNum"] = Text(s.FiscalDrive.FnNum);
-    a["ffdFnVer"] = Text(s.FiscalDrive.FfdVer);
-    a["ffdKktVer"] = Text(id.FfdKktVer);
-    a["ffdTotalVer"] = Text(id.FfdTotalVer);
-    a["mac"] = Text(id.Mac);
-    a["programVer"] = Text(id.ProgramVer);
-    a["programDate"] = Text(id.ProgramDate);
-    a["protocolVer"] = Text(id.ProtocolVer);
-    a["dateTime"] = NowText(s);
-    a["crc"] = Text(id.Crc);
-    a["cpl"] = TJsonValue::array();
-    for (int value : id.Cpl)
-        a["cpl"].push_back(value);
-    a["dpl"] = id.Dpl;
-    a["maxGoodsSum"] = id.MaxGoodsSum;
-    a["maxCheckSum"] = id.MaxCheckSum;
-    a["maxGoodsQty"] = id.MaxGoodsQty;
-    a["wifi"] = {{"status", s.WiFi.Status}, {"build", Text(s.WiFi.Build)}, {"ver", Text(s.WiFi.Ver)}, {"mac", Text(s.WiFi.Mac)}};
+    TAnswerWriter a;
+    a.Text("model", id.Model)
+        .Text("kktNum", id.KktNum)
+        .Text("fnNum", s.FiscalDrive.FnNum)
+        .Text("ffdFnVer", s.FiscalDrive.FfdVer)
+        .Text("ffdKktVer", id.FfdKktVer)
+        .Text("ffdTotalVer", id.FfdTotalVer)
+        .Text("mac", id.Mac)
+        .Text("programVer", id.ProgramVer)
+        .DateTime("programDate", id.ProgramDate)
+        .Text("protocolVer", id.ProtocolVer)
+        .DateTime("dateTime", Now(s))
+        .Text("crc", id.Crc)
+        .IntList("cpl", id.Cpl)
+        .Int("dpl", id.Dpl)
+        .Int("maxGoodsSum", id.MaxGoodsSum)
+        .Int("maxCheckSum", id.MaxCheckSum)
+        .Int("maxGoodsQty", id.MaxGoodsQty)
+        .BeginObject("wifi")
+        .Int("status", s.WiFi.Status)
+        .Text("build", s.WiFi.Build)
+        .Text("ver", s.WiFi.Ver)
+        .Text("mac", s.WiFi.Mac)
+        .EndObject();
+    context.AnswerText = std::move(a).Finish();
 }
 
 void GetStatus(TCommandContext &context)
 {
     const TRegisterState &s = context.State;
-    TJsonValue &a = context.Answer;
-    a["dateTime"] = NowText(s);
-    a["kktNum"] = Text(s.Identity.KktNum);
-    a["programDate"] = Text(s.Identity.ProgramDate);
-    a["paperPresence"] = s.PaperPresence;
-    a["lidIsClosed"] = s.LidIsClosed;
+    TAnswerWriter a;
+    a.DateTime("dateTime", Now(s))
+        .Text("kktNum", s.Identity.KktNum)
+        .DateTime("programDate", s.Identity.ProgramDate)
+        .Flag("paperPresence", s.PaperPresence)
+        .Flag("lidIsClosed", s.LidIsClosed);
 
-    TJsonValue shift = {{"isOpen", s.Shift.IsOpen},
-                        {"is24Expired", s.IsShiftExpired()},
-                        {"num", s.Shift.Num},
-                        {"lastOpen", Text(s.Shift.LastOpen)},
-                        {"cash", s.Shift.Cash},
-                        {"bring", s.Shift.Bring},
-                        {"withdraw", s.Shift.Withdraw}};
-    for (std::size_t i = 0; i < s.Shift.Check.size(); ++i)
-        shift["check" + std::to_string(i)] = Totals(s.Shift.Check[i]);
-    a["shiftInfo"] = std::move(shift);
+    const TShiftState &shift = s.Shift;
+    a.BeginObject("shiftInfo")
+        .Flag("isOpen", shift.IsOpen)
+        .Flag("is24Expired", s.IsShiftExpired())
+        .Int("num", shift.Num)
+        .DateTime("lastOpen", shift.LastOpen)
+        .Int("cash", shift.Cash)
+        .Int("bring", shift.Bring)
+        .Int("withdraw", shift.Withdraw);
+    static constexpr std::string_view CheckKeys[] = {"check0", "check1", "check2", "check3",
+                                                     "check4", "check5", "check6", "check7"};
+    static_assert(std::size(CheckKeys) == std::tuple_size_v<decltype(shift.Check)>);
+    for (std::size_t i = 0; i < shift.Check.size(); ++i)
+        WriteTotals(a, CheckKeys[i], shift.Check[i]);
+    a.EndObject();
 
-    a["checkInfo"] = {{"status", s.Receipt.Status},
-                      {"num", s.Receipt.Num},
-                      {"goodsQty", s.Receipt.Positions.size()},
-                      {"sum", s.Receipt.Sum()},
-                      {"checkType", s.Receipt.CheckType}};
+    a.BeginObject("checkInfo")
+        .Int("status", s.Receipt.Status)
+        .Int("num", s.Receipt.Num)
+        .Int("goodsQty", s.Receipt.Positions.size())
+        .Int("sum", s.Receipt.Sum())
+        .Int("checkType", s.Receipt.CheckType)
+        .EndObject();
 
     const TFiscalDriveState &fn = s.FiscalDrive;
-    a["fnInfo"] = {{"status", s.FnStatusCode()},
-                   {"fnNum", Text(fn.FnNum)},
-                   {"fnVer", Text(fn.FnVer)},
-                   {"expiryDate", Text(fn.ExpiryDate)},
-                   {"flags", fn.Flags},
-                   {RegistrationCountKey, fn.RegistrationCount},
-                   {"lastDoc", {{"num", fn.LastDocNum}, {"dateTime", Text(fn.LastDocDateTime)}}},
-                   {"unsignedDocs", Queue(fn.UnsignedDocs)},
-                   {"unsignedNotifications", Queue(fn.NotificationQueue())}};
-    a["flashBase"] = Storage(s, TVolume::Base);
-    a["extBase"] = Storage(s, TVolume::Ext);
+    a.BeginObject("fnInfo")
+        .Int("status", s.FnStatusCode())
+        .Text("fnNum", fn.FnNum)
+        .Text("fnVer", fn.FnVer)
+        .DateTime("expiryDate", fn.ExpiryDate)
+        .Int("flags", fn.Flags)
+        .Int(RegistrationCountKey, fn.RegistrationCount)
+        .BeginObject("lastDoc")
+        .Int("num", fn.LastDocNum)
+        .DateTime("dateTime", fn.LastDocDateTime)
+        .EndObject();
+    WriteQueue(a, "unsignedDocs", fn.UnsignedDocs);
+    WriteQueue(a, "unsignedNotifications", fn.NotificationQueue());
+    a.EndObject();
+
+    WriteStorage(a, "flashBase", s, TVolume::Base);
+    WriteStorage(a, "extBase", s, TVolume::Ext);
+    context.AnswerText = std::move(a).Finish();
 }
 
 void GetCounters(TCommandContext &context)
 {
-    context.Answer["shiftNum"] = context.State.Shift.Num;
+    context.AnswerText = std::move(TAnswerWriter().Int("shiftNum", context.State.Shift.Num)).Finish();
 }
 
 void GetDateTime(TCommandContext &context)
 {
-    context.Answer["dateTime"] = NowText(context.State);
+    context.AnswerText = std::move(TAnswerWriter().DateTime("dateTime", Now(context.State))).Finish();
 }
 
 void SetDateTime(TCommandContext &context)

@@ -39,16 +39,21 @@ QString TRegisterFileSystem::NameOf(const QString &path)
 
 TVolume TRegisterFileSystem::VolumeOf(const QString &path)
 {
-    const QString key = Key(path);
+    return VolumeOfKey(Key(path));
+}
+
+TVolume TRegisterFileSystem::VolumeOfKey(const QString &key)
+{
     return key == QLatin1String("/ext") || key.startsWith(QLatin1String("/ext/")) ? TVolume::Ext : TVolume::Base;
 }
 
 qint64 TRegisterFileSystem::UsedKiB(TVolume volume) const
 {
+    // Asked on every status poll: the keys are already in the compared form.
     qint64 used = 0;
-    for (const TRegisterFile &file : FFiles)
-        if (VolumeOf(file.Path) == volume)
-            used += KiB(file.Data.size());
+    for (auto it = FFiles.cbegin(); it != FFiles.cend(); ++it)
+        if (VolumeOfKey(it.key()) == volume)
+            used += KiB(it->Data.size());
     return used;
 }
 

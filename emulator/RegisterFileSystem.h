@@ -54,6 +54,7 @@ public:
 
 private:
     static QString Key(const QString &path);
+    static TVolume VolumeOfKey(const QString &key);
 
     QMap<QString, TRegisterFile> FFiles; // by lower-case path
 };

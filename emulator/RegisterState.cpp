@@ -130,7 +130,9 @@ void TRegisterState::SetConnectionPassword(const QString &password)
 
 QDateTime TRegisterState::Now() const
 {
-    return QDateTime::currentDateTime().addSecs(ClockOffsetSecs);
+    // The instant first and its local time once: shifting a local time
+    // instead converts it back and forth.
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + ClockOffsetSecs * 1000);
 }
 
 TDateTime TRegisterState::NowDateTime() const

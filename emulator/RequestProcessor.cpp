@@ -14,6 +14,11 @@ TJsonValue Success()
     return {{"result", 0}};
 }
 
+TProcessedRequest Reply(const TJsonValue &answer)
+{
+    return {TJson::SerializeUtf8(answer, TJsonStyle::Compact)};
+}
+
 QString TextMember(const TJsonValue &request, QStringView key)
 {
     const TJsonValue *value = TJson::Find(request, key);
@@ -33,39 +38,41 @@ TRequestProcessor::TRequestProcessor(TRegisterStore &store, TEmulatorFaults &fau
 
 TProcessedRequest TRequestProcessor::Process(const QByteArray &body, TEmulatorSession &session)
 {
-    const std::optional<TJsonValue> parsed = TJson::Parse(body);
-    const TJsonValue request = parsed ? *parsed : TJsonValue();
+    std::optional<TJsonValue> parsed = TJson::Parse(body);
+    const TJsonValue request = parsed ? std::move(*parsed) : TJsonValue();
     const QString command = request.is_object() ? TextMember(request, u"command") : QString();
     FFaults.RecordRequest(request, command);
 
     if (!request.is_object())
-        return {TRefusals::BadRequest().Answer()};
+        return Reply(TRefusals::BadRequest().Answer());
     if (command.isEmpty())
-        return {TRefusals::NoCommand().Answer()};
+        return Reply(TRefusals::NoCommand().Answer());
 
     if (command == OpenSessionCommand) {
         if (const auto refusal = FFaults.RefusalFor(command))
-            return {refusal->Answer()};
-        return {OpenSession(request, session)};
+            return Reply(refusal->Answer());
+        return Reply(OpenSession(request, session));
     }
 
     if (!session.IsOpen())
-        return {TRefusals::SessionNotOpen().Answer()};
+        return Reply(TRefusals::SessionNotOpen().Answer());
     if (!session.Accepts(TextMember(request, u"authHash")))
-        return {TRefusals::AuthFailed().Answer()};
+        return Reply(TRefusals::AuthFailed().Answer());
 
     TProcessedRequest processed;
-    if (const auto refusal = FFaults.RefusalFor(command))
-        processed.Answer = refusal->Answer();
-    else if (command == CloseSessionCommand)
-        processed.Answer = Success();
-    else
+    bool endsSession = false;
+    if (const auto refusal = FFaults.RefusalFor(command)) {
+        processed = Reply(refusal->Answer());
+        endsSession = command == CloseSessionCommand && refusal->Code == 0;
+    } else if (command == CloseSessionCommand) {
+        processed = Reply(Success());
+        endsSession = true;
+    } else {
         processed = RunCommand(command, request);
+    }
 
     const TJsonValue *closeSession = TJson::Find(request, u"closeSession");
-    if (command == CloseSessionCommand && processed.Answer["result"] == 0)
-        session.Close();
-    else if (closeSession && TJson::AsFlag(*closeSession))
+    if (endsSession || (closeSession && TJson::AsFlag(*closeSession)))
         session.Close();
     return processed;
 }
@@ -105,7 +112,7 @@ TProcessedRequest TRequestProcessor::RunCommand(const QString &command, const TJ
 {
     const TCommandHandler *handler = FDispatcher.Find(command);
     if (!handler)
-        return {TRefusals::UnknownCommand(command).Answer()};
+        return Reply(TRefusals::UnknownCommand(command).Answer());
     TProcessedRequest processed;
     FStore.Update([&](TRegisterState &state) {
         TCommandContext context(request, state, FSettings);
@@ -114,10 +121,11 @@ TProcessedRequest TRequestProcessor::RunCommand(const QString &command, const TJ
         } catch (const std::exception &) {
             // A value no handler expected (a number out of every range, a
             // member of the wrong kind deep inside): refused, not fatal.
-            processed.Answer = TRefusals::BadRequest().Answer();
+            processed = Reply(TRefusals::BadRequest().Answer());
             return false;
         }
-        processed.Answer = std::move(context.Answer);
+        processed.Body = context.AnswerText.empty() ? TJson::SerializeUtf8(context.Answer, TJsonStyle::Compact)
+                                                    : std::move(context.AnswerText);
         processed.Restart = context.RestartRequested;
         return context.StateChanged;
     });

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <string>
+
 class TCommandDispatcher;
 class TEmulatorFaults;
 class TEmulatorSettings;
@@ -12,7 +14,8 @@ class TRegisterStore;
 
 struct TProcessedRequest
 {
-    TJsonValue Answer;
+    // The answer object as compact JSON text (UTF-8), as it goes out.
+    std::string Body;
     // The register restarts once the answer is out.
     bool Restart = false;
 };

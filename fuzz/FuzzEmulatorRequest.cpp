@@ -13,6 +13,12 @@
 
 namespace {
 
+// The answer as a client reads it; JSON null when the text is not JSON.
+TJsonValue Answer(const TProcessedRequest &processed)
+{
+    return TJson::Parse(QByteArray::fromStdString(processed.Body)).value_or(TJsonValue());
+}
+
 struct TRegister
 {
     TRegisterStore Store;
@@ -25,9 +31,8 @@ struct TRegister
 
     void OpenSession()
     {
-        const TJsonValue answer =
-            Processor.Process(R"({"command":"OpenSession","login":"admin","connectionPassword":"Talvoni"})", Session)
-                .Answer;
+        const TJsonValue answer = Answer(
+            Processor.Process(R"({"command":"OpenSession","login":"admin","connectionPassword":"Talvoni"})", Session));
         const QString key = TJson::ReadText(answer, u"sessionKey");
         AuthHash = QCryptographicHash::hash((QStringLiteral("admin30") + key).toUtf8(), QCryptographicHash::Sha256)
                        .toHex()
@@ -53,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (*request)["authHash"] = reg.AuthHash;
         body = TJson::Serialize(*request, TJsonStyle::Compact).toUtf8();
     }
-    CheckAnswer(reg.Processor.Process(body, reg.Session).Answer);
+    CheckAnswer(Answer(reg.Processor.Process(body, reg.Session)));
     // A command may have closed the session or restarted the register.
-    if (reg.Processor.Process(R"({"command":"GetStatus","authHash":")" + QByteArray::fromStdString(reg.AuthHash) + "\"}",
-                              reg.Session)
-            .Answer.value("result", 0) != 0)
+    const TJsonValue status = Answer(reg.Processor.Process(
+        R"({"command":"GetStatus","authHash":")" + QByteArray::fromStdString(reg.AuthHash) + "\"}", reg.Session));
+    if (status.value("result", 0) != 0)
         reg.OpenSession();
     return 0;
 }
