@@ -1,6 +1,7 @@
 #include "emulator/AnswerWriter.h"
 
 #include "emulator/RegisterDateTexts.h"
+#include "protocol/Json.h"
 
 #include <charconv>
 
@@ -8,26 +9,6 @@ namespace {
 
 // A status answer is about 1.5 KiB: one allocation for all of it.
 constexpr std::size_t ExpectedSize = 2048;
-
-// The protocol escapes these four characters and nothing else.
-const char *EscapeOf(char ch)
-{
-    switch (ch) {
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    case '/': return "\\/";
-    case '\0': return "\\u0000";
-    default: return nullptr;
-    }
-}
-
-bool IsAscii(const QString &text)
-{
-    for (const QChar ch : text)
-        if (ch.unicode() >= 0x80)
-            return false;
-    return true;
-}
 
 } // namespace
 
@@ -55,21 +36,7 @@ TAnswerWriter &TAnswerWriter::Flag(std::string_view key, bool value)
 TAnswerWriter &TAnswerWriter::Text(std::string_view key, const QString &text)
 {
     Key(key);
-    FText += '"';
-    if (IsAscii(text)) {
-        // Most texts (numbers, versions, addresses): each UTF-16 unit is
-        // its own UTF-8 byte, no conversion needed.
-        for (const QChar ch : text) {
-            const char byte = char(ch.unicode());
-            if (const char *escape = EscapeOf(byte))
-                FText += escape;
-            else
-                FText += byte;
-        }
-    } else {
-        AppendEscaped(text.toStdString());
-    }
-    FText += '"';
+    TJson::AppendQuoted(FText, text.toStdString());
     return *this;
 }
 
@@ -131,18 +98,4 @@ void TAnswerWriter::AppendInt(qint64 value)
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
     FText.append(digits, end);
-}
-
-void TAnswerWriter::AppendEscaped(std::string_view utf8)
-{
-    // Runs of characters that need no escape are appended at once.
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (const char *escape = EscapeOf(utf8[i])) {
-            FText.append(utf8, runStart, i - runStart);
-            FText += escape;
-            runStart = i + 1;
-        }
-    }
-    FText.append(utf8, runStart);
 }

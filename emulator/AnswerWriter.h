@@ -10,9 +10,9 @@
 
 // Writes an answer object straight as its compact JSON text, for the answers
 // clients ask for on every poll: no document is built and copied. Members
-// appear in the order they are written, texts are escaped the protocol's way
-// (only the quotation mark, the backslash, the solidus and NUL), numbers in
-// plain decimal: the bytes TJson::SerializeUtf8 gives for the same object.
+// appear in the order they are written, texts are escaped by the JSON layer,
+// numbers in plain decimal: the bytes TJson::SerializeUtf8 gives for the same
+// object.
 // Keys are plain names and are written as they are.
 class TAnswerWriter
 {
@@ -35,7 +35,6 @@ public:
 private:
     void Key(std::string_view key);
     void AppendInt(qint64 value);
-    void AppendEscaped(std::string_view utf8);
 
     std::string FText;
     // No comma before the first member of an object.

@@ -1,5 +1,6 @@
 #include "protocol/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -134,26 +135,15 @@ std::string EscapeRawControlCharacters(const QByteArray &utf8)
     return out;
 }
 
-// Runs of characters that need no escape are appended at once.
-void AppendString(std::string &out, const std::string &text)
+// The four characters the protocol escapes.
+std::string_view EscapeOf(char ch)
 {
-    out += '"';
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char *escape = nullptr;
-        switch (text[i]) {
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        case '/': escape = "\\/"; break;
-        case '\0': escape = "\\u0000"; break;
-        default: continue;
-        }
-        out.append(text, runStart, i - runStart);
-        out += escape;
-        runStart = i + 1;
+    switch (ch) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '/': return "\\/";
+    default: return "\\u0000";
     }
-    out.append(text, runStart, std::string::npos);
-    out += '"';
 }
 
 template<typename Integer>
@@ -182,16 +172,17 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
         }
         out += '{';
         bool first = true;
-        for (const auto &[name, member] : value.items()) {
+        for (const auto &[name, member] : value.get_ref<const TJsonValue::object_t &>()) {
             if (!first)
                 out += ',';
             first = false;
             AppendIndent(out, indented, level + 1);
-            AppendString(out, name);
+            TJson::AppendQuoted(out, name);
             out += indented ? ": " : ":";
-            TJsonValue replacement;
-            const bool masked = mask && mask(name, member, replacement);
-            AppendValue(out, masked ? replacement : member, indented, level + 1, mask);
+            if (TJsonValue replacement; mask && mask(name, member, replacement))
+                AppendValue(out, replacement, indented, level + 1, mask);
+            else
+                AppendValue(out, member, indented, level + 1, mask);
         }
         AppendIndent(out, indented, level);
         out += '}';
@@ -204,7 +195,7 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
         }
         out += '[';
         bool first = true;
-        for (const TJsonValue &element : value) {
+        for (const TJsonValue &element : value.get_ref<const TJsonValue::array_t &>()) {
             if (!first)
                 out += ',';
             first = false;
@@ -216,7 +207,7 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
         return;
     }
     case TJsonValue::value_t::string:
-        AppendString(out, value.get_ref<const std::string &>());
+        TJson::AppendQuoted(out, value.get_ref<const std::string &>());
         return;
     case TJsonValue::value_t::number_integer:
         AppendInteger(out, value.get<TJsonValue::number_integer_t>());
@@ -276,6 +267,29 @@ std::optional<TJsonValue> TJson::Parse(const QByteArray &utf8)
         return direct;
     const std::string input = EscapeRawControlCharacters(utf8);
     return ParseRange(input.cbegin(), input.cend());
+}
+
+void TJson::AppendQuoted(std::string &out, std::string_view text)
+{
+    static constexpr auto NeedsEscape = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char ch : {'"', '\\', '/', '\0'})
+            table[ch] = true;
+        return table;
+    }();
+    out += '"';
+    // Runs of characters that need no escape are appended at once.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (!NeedsEscape[static_cast<unsigned char>(ch)])
+            continue;
+        out.append(text, runStart, i - runStart);
+        out += EscapeOf(ch);
+        runStart = i + 1;
+    }
+    out.append(text, runStart);
+    out += '"';
 }
 
 std::string TJson::SerializeUtf8(const TJsonValue &value, TJsonStyle style, TJsonMemberMask mask)

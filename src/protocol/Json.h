@@ -51,6 +51,8 @@ public:
     // Escapes only the quotation mark, the backslash, the solidus and NUL;
     // every other character (control characters, Cyrillic) is written as is.
     static QString Serialize(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
+    // A text as a quoted JSON string with those escapes, appended to out.
+    static void AppendQuoted(std::string &out, std::string_view utf8);
     // The same text as UTF-8 bytes, for the wire.
     static std::string SerializeUtf8(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented,
                                      TJsonMemberMask mask = nullptr);

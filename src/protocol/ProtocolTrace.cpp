@@ -7,6 +7,25 @@
 #include <QDateTime>
 #include <QDir>
 
+namespace {
+
+// "HH:mm:ss.zzz", written digit by digit: it heads every traced line.
+QString TimeStamp(const QTime &time)
+{
+    char text[] = "00:00:00.000";
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, time.hour(), 2);
+    put(3, time.minute(), 2);
+    put(6, time.second(), 2);
+    put(9, time.msec(), 3);
+    return QString::fromLatin1(text, sizeof(text) - 1);
+}
+
+} // namespace
+
 TProtocolTrace::TProtocolTrace() = default;
 
 TProtocolTrace::~TProtocolTrace()
@@ -24,8 +43,7 @@ void TProtocolTrace::WriteLine(const QString &logDirectory, const QString &text)
         return;
     if (!FLogManager)
         InitLog();
-    const QString stamp = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    FLogger->Error(QLatin1Char('[') + stamp + QStringLiteral("] ") + text);
+    FLogger->Error(QLatin1Char('[') + TimeStamp(QTime::currentTime()) + QStringLiteral("] ") + text);
 }
 
 bool TProtocolTrace::GetLogFileName(const QString &logDirectory)

@@ -330,9 +330,18 @@ TEST(DeviceDateTime, ParsesByPosition)
         {"2023-02-28T25:00:00", at(2023, 2, 28)},
         {"2023-02-28", at(2023, 2, 28)},
         {"garbage", TDateTime()},
+        {"\t2024-03-05T14:07\n", at(2024, 3, 5)},
+        {"2024-03-05T1x:07:09", at(2024, 3, 5)},
+        {"2024-0", TDateTime()},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(ParseDeviceDateTime(QString::fromLatin1(c.text)), c.expected) << c.text;
+        // Read from an answer, the same text is taken from its bytes.
+        EXPECT_EQ(ReadDeviceDateTime(TJsonValue{{"d", c.text}}, u"d"), c.expected) << c.text;
+    }
+    // Text that is not ASCII (a no-break space is trimmed) or not a string.
+    EXPECT_EQ(ReadDeviceDateTime(TJsonValue{{"d", "\u00a02024-03-05T14:07:09"}}, u"d"), at(2024, 3, 5, 14, 7, 9));
+    EXPECT_EQ(ReadDeviceDateTime(TJsonValue{{"d", 20240305}}, u"d"), TDateTime());
 }
 
 TEST(TraceMask, HidesSecretsAtAnyDepth)
