@@ -25,4 +25,4 @@ for _ in $(seq 50); do
   [ -S "/tmp/.X11-unix/X${display#:}" ] && break
   sleep 0.1
 done
-DISPLAY=$display QT_QPA_PLATFORM=xcb scripts/isolated.sh build/bench/bench_app --benchmark_filter=ColdStart
+DISPLAY=$display QT_QPA_PLATFORM=xcb scripts/isolated.sh build/bench/app/bench_app --benchmark_filter=ColdStart

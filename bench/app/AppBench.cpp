@@ -13,7 +13,8 @@
 // connection (the probe waits for its connect timeout, as on a network where
 // nothing answers) and one that accepts and never answers (the probe waits
 // for its read timeouts). The median of several starts is reported. Under a
-// real X server: scripts/coldstart.sh.
+// real X server: scripts/coldstart.sh. The ProbeFirst runs are the baseline
+// of the former order, the probe made before the window is shown.
 #include "SilentPort.h"
 #include "app/MainForm.h"
 #include "app/logic/DialogService.h"
@@ -174,8 +175,8 @@ private:
 
 // The child process: shows its window, idles a second after the expose and
 // reports its resident memory. kind: "silent" (the register's port never
-// completes a connection), "mute" (it accepts and never answers) or "empty"
-// (a bare window).
+// completes a connection), "mute" (it accepts and never answers), either
+// with "-probe-first", or "empty" (a bare window).
 int RunChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -191,7 +192,7 @@ int RunChild(int argc, char **argv)
         window->resize(880, 700);
     } else {
         quint16 port = 0;
-        if (kind == "silent") {
+        if (kind.startsWith("silent")) {
             silentRegister.emplace();
             port = silentRegister->Port();
         } else {
@@ -199,7 +200,10 @@ int RunChild(int argc, char **argv)
             port = muteRegister.serverPort();
         }
         settings = std::make_unique<TSettingsDir>(u"127.0.0.1"_s, port);
-        window = std::make_unique<TMainForm>(settings->Settings, settings->Paths, TAppServices{&dialogs, &waiter});
+        auto form = std::make_unique<TMainForm>(settings->Settings, settings->Paths, TAppServices{&dialogs, &waiter});
+        if (kind.endsWith("-probe-first"))
+            form->ProbeAtStart();
+        window = std::move(form);
     }
     TShownReporter reporter;
     window->winId(); // makes the platform window, so the filter can sit on it
@@ -237,6 +241,14 @@ void BM_ColdStart_MuteRegister(benchmark::State &state)
 {
     ColdStart(state, "mute");
 }
+void BM_ColdStart_SilentRegister_ProbeFirst(benchmark::State &state)
+{
+    ColdStart(state, "silent-probe-first");
+}
+void BM_ColdStart_MuteRegister_ProbeFirst(benchmark::State &state)
+{
+    ColdStart(state, "mute-probe-first");
+}
 void BM_ColdStart_EmptyWindow(benchmark::State &state)
 {
     ColdStart(state, "empty");
@@ -248,6 +260,8 @@ void SevenStarts(benchmark::internal::Benchmark *bench)
 }
 BENCHMARK(BM_ColdStart_SilentRegister)->Apply(SevenStarts);
 BENCHMARK(BM_ColdStart_MuteRegister)->Apply(SevenStarts);
+BENCHMARK(BM_ColdStart_SilentRegister_ProbeFirst)->Apply(SevenStarts);
+BENCHMARK(BM_ColdStart_MuteRegister_ProbeFirst)->Apply(SevenStarts);
 BENCHMARK(BM_ColdStart_EmptyWindow)->Apply(SevenStarts);
 
 } // namespace

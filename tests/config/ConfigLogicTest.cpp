@@ -50,6 +50,12 @@ struct TPageTable
     TParamFields Fields;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TPageTable &table, std::ostream *out)
+{
+    *out << table.Page;
+}
+
 class TPageMappingTest : public ::testing::TestWithParam<TPageTable>
 {
 };
