@@ -156,6 +156,8 @@ QByteArray TTcpClient::ReadFrame()
     // A peer that trickles the answer a byte at a time never lets a single
     // wait run out; the whole frame gets twice the read timeout.
     const QDeadlineTimer deadline(2 * qint64(FReadTimeoutMs));
+    while (FReadAhead.size() - FReadAheadStart < 4)
+        ReadAhead(deadline);
     char prefix[4];
     ReadExactly(prefix, sizeof(prefix), deadline);
     const quint32 size = qFromBigEndian<quint32>(prefix);
@@ -193,21 +195,54 @@ void TTcpClient::WriteAll(const char *data, qint64 size)
     }
 }
 
+void TTcpClient::Wait(const QDeadlineTimer &deadline)
+{
+    const qint64 leftMs = deadline.remainingTime();
+    const short revents = leftMs == 0 ? 0 : WaitFor(FSocket, POLLIN, int(qMin<qint64>(FReadTimeoutMs, leftMs)));
+    // A late answer would be taken for the answer to the next request, so a
+    // timed-out link is not used again.
+    if (revents == 0)
+        FailAndClose("EReadTimeout", QStringLiteral("Превышено время ожидания ответа от ККТ"));
+}
+
+void TTcpClient::ReadAhead(const QDeadlineTimer &deadline)
+{
+    if (FSocket < 0)
+        throw ETransportError("ENotConnected", QStringLiteral("Нет соединения с ККТ"));
+    constexpr qsizetype Chunk = 16 * 1024;
+    if (FReadAheadStart == FReadAhead.size()) {
+        FReadAhead.resize(0); // keeps the buffer for the next answer
+        FReadAheadStart = 0;
+    }
+    Wait(deadline);
+    const qsizetype held = FReadAhead.size();
+    FReadAhead.resize(held + Chunk);
+    const ssize_t received = ::recv(FSocket, FReadAhead.data() + held, Chunk, 0);
+    FReadAhead.resize(held + qMax<ssize_t>(received, 0));
+    if (received > 0)
+        return;
+    if (received == 0)
+        FailAndClose("EConnectionClosed", QStringLiteral("Соединение закрыто ККТ"));
+    const int error = errno;
+    if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK)
+        FailAndClose("ESocketError", SocketErrorText(error));
+}
+
 void TTcpClient::ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline, bool tryFirst)
 {
     if (FSocket < 0)
         throw ETransportError("ENotConnected", QStringLiteral("Нет соединения с ККТ"));
+    const qint64 taken = qMin<qint64>(size, FReadAhead.size() - FReadAheadStart);
+    if (taken > 0) {
+        std::memcpy(data, FReadAhead.constData() + FReadAheadStart, static_cast<size_t>(taken));
+        FReadAheadStart += taken;
+        data += taken;
+        size -= taken;
+    }
     bool wait = !tryFirst;
     while (size > 0) {
-        if (std::exchange(wait, true)) {
-            const qint64 leftMs = deadline.remainingTime();
-            const short revents =
-                leftMs == 0 ? 0 : WaitFor(FSocket, POLLIN, int(qMin<qint64>(FReadTimeoutMs, leftMs)));
-            // A late answer would be taken for the answer to the next
-            // request, so a timed-out link is not used again.
-            if (revents == 0)
-                FailAndClose("EReadTimeout", QStringLiteral("Превышено время ожидания ответа от ККТ"));
-        }
+        if (std::exchange(wait, true))
+            Wait(deadline);
         // The socket does not block: nothing there yet is EAGAIN.
         const ssize_t received = ::recv(FSocket, data, static_cast<size_t>(size), 0);
         if (received > 0) {
@@ -236,4 +271,7 @@ void TTcpClient::CloseSocket()
         ::close(FSocket);
         FSocket = -1;
     }
+    // What the closed link had sent beyond the last frame is not kept.
+    FReadAhead.clear();
+    FReadAheadStart = 0;
 }

@@ -54,11 +54,19 @@ public:
 private:
     void WriteAll(const char *data, qint64 size);
     // tryFirst: read before the first wait, when the data is likely there.
+    // Bytes read ahead are taken first.
     void ReadExactly(char *data, qint64 size, const QDeadlineTimer &deadline, bool tryFirst = false);
+    // Waits for data and reads what has come, up to a few KiB, into the
+    // read-ahead: a frame's prefix and a short body arrive together and are
+    // taken with one call.
+    void ReadAhead(const QDeadlineTimer &deadline);
+    void Wait(const QDeadlineTimer &deadline);
     [[noreturn]] void FailAndClose(const char *kind, const QString &text);
     void CloseSocket();
 
     int FSocket = -1;
+    QByteArray FReadAhead;
+    qsizetype FReadAheadStart = 0;
     int FReadTimeoutMs = 10000;
     QString FPeer;
     std::function<void()> FOnDisconnected;

@@ -1,4 +1,5 @@
 #include "protocol/TcpClient.h"
+#include "support/ScriptedPeer.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>
@@ -80,4 +81,25 @@ TEST(TcpClient, AnAnswerTricklingInIsCutOffAtTwiceTheReadTimeout)
     EXPECT_THROW(client.ReadFrame(), ETransportError);
     EXPECT_LT(elapsed.elapsed(), 2000);
     EXPECT_FALSE(client.Connected());
+}
+
+// Frames are read ahead in chunks: what arrives beyond one frame (the next
+// frame, part of a prefix) is kept for the next read, in order.
+TEST(TcpClient, BytesBeyondAFrameWaitForTheNextRead)
+{
+    const QByteArray third = TScriptedPeer::Frame("third");
+    TScriptedPeer peer;
+    peer.Answer(TScriptedPeer::Frame("first") + TScriptedPeer::Frame(QByteArray(20000, 's')) + third.left(2));
+    peer.Answer(third.mid(2));
+    TTcpClient client;
+    client.Connect(QStringLiteral("127.0.0.1"), peer.Port(), 1000);
+    client.SetReadTimeout(2000);
+
+    client.WriteFrame("one");
+    EXPECT_EQ(client.ReadFrame(), "first");
+    EXPECT_EQ(client.ReadFrame(), QByteArray(20000, 's'));
+    client.WriteFrame("two");
+    EXPECT_EQ(client.ReadFrame(), "third");
+    peer.Finish();
+    EXPECT_EQ(peer.Requests(), (QList<QByteArray>{"one", "two"}));
 }
