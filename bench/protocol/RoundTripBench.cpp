@@ -162,28 +162,32 @@ void BM_RoundTrip_RawPingPong(benchmark::State &state)
 }
 BENCHMARK(BM_RoundTrip_RawPingPong)->ArgName("pinned")->Arg(1)->Arg(0)->UseRealTime();
 
-// The console table, then the ratio of each pair.
+// The console table, then the ratio of each pair (of the medians, when the
+// runs are repeated).
 class TRatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (!run.error_occurred)
-                FTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (single || median))
+                FTimes[run.run_name.function_name + '/' + run.run_name.args] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        Ratio("client / minimal nlohmann, trace off", "BM_StatusQuery_Client/trace:0/real_time",
-              "BM_StatusQuery_MinimalNlohmann/real_time");
-        Ratio("client / minimal nlohmann, trace on ", "BM_StatusQuery_Client/trace:1/real_time",
-              "BM_StatusQuery_MinimalNlohmann/real_time");
-        Ratio("round trip / raw ping-pong, pinned  ", "BM_RoundTrip_Client/pinned:1/real_time",
-              "BM_RoundTrip_RawPingPong/pinned:1/real_time");
-        Ratio("round trip / raw ping-pong, unpinned", "BM_RoundTrip_Client/pinned:0/real_time",
-              "BM_RoundTrip_RawPingPong/pinned:0/real_time");
+        Ratio("client / minimal nlohmann, trace off", "BM_StatusQuery_Client/trace:0",
+              "BM_StatusQuery_MinimalNlohmann/");
+        Ratio("client / minimal nlohmann, trace on ", "BM_StatusQuery_Client/trace:1",
+              "BM_StatusQuery_MinimalNlohmann/");
+        Ratio("round trip / raw ping-pong, pinned  ", "BM_RoundTrip_Client/pinned:1",
+              "BM_RoundTrip_RawPingPong/pinned:1");
+        Ratio("round trip / raw ping-pong, unpinned", "BM_RoundTrip_Client/pinned:0",
+              "BM_RoundTrip_RawPingPong/pinned:0");
     }
 
 private:
