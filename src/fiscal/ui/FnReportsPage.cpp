@@ -146,17 +146,29 @@ std::optional<TFNInfo> TFnReportsPage::ReadFnCounters()
     return op.Client().StatusInfo().FNInfo;
 }
 
-void TFnReportsPage::RegistrationReport(bool print)
+std::optional<int> TFnReportsPage::AskNumber(const QString &caption,
+                                             const std::function<QString(const TFNInfo &)> &title,
+                                             const QString &hint, int maximum, int maxLength)
 {
     const std::optional<TFNInfo> counters = ReadFnCounters();
     if (!counters)
-        return;
+        return std::nullopt;
     TFnReportDialogForm &dialog = FnReportDialog();
-    dialog.Prepare(print ? u"Печать отчета о регистрации"_s : u"Запрос отчета о регистрации"_s,
-                   RegistrationNumberTitle(counters->RegistrationCount), u"0 - текущая регистрация"_s, 255, 3);
+    dialog.Prepare(caption, title(*counters), hint, maximum, maxLength);
     if (!dialog.Execute(*FShell.Services().Dialogs))
+        return std::nullopt;
+    return dialog.Number();
+}
+
+void TFnReportsPage::RegistrationReport(bool print)
+{
+    const std::optional<int> asked = AskNumber(
+        print ? u"Печать отчета о регистрации"_s : u"Запрос отчета о регистрации"_s,
+        [](const TFNInfo &fn) { return RegistrationNumberTitle(fn.RegistrationCount); }, u"0 - текущая регистрация"_s,
+        255, 3);
+    if (!asked)
         return;
-    const int number = dialog.Number();
+    const int number = *asked;
 
     TOperation op(FShell, {.Memo = FFnReportMemo, .LockSet = {FShell.NavTree()},
                            .Heading = RegistrationReportHeading(number, print),
@@ -241,15 +253,13 @@ void TFnReportsPage::RequestDocuments()
 
 void TFnReportsPage::PrintDocument(bool copy)
 {
-    const std::optional<TFNInfo> counters = ReadFnCounters();
-    if (!counters)
+    const std::optional<int> asked =
+        AskNumber(copy ? u"Копия документа по номеру ФД"_s : u"Печать документа по номеру ФД"_s,
+                  [](const TFNInfo &fn) { return FdNumberTitle(fn.LastDoc_Num); }, u"0 - последний документ"_s,
+                  999999999, 9);
+    if (!asked)
         return;
-    TFnReportDialogForm &dialog = FnReportDialog();
-    dialog.Prepare(copy ? u"Копия документа по номеру ФД"_s : u"Печать документа по номеру ФД"_s,
-                   FdNumberTitle(counters->LastDoc_Num), u"0 - последний документ"_s, 999999999, 9);
-    if (!dialog.Execute(*FShell.Services().Dialogs))
-        return;
-    const int number = dialog.Number();
+    const int number = *asked;
 
     TOperation op(FShell, {.Memo = FFnReportMemo, .LockSet = {FShell.NavTree()},
                            .Heading = DocumentHeading(number, copy, true), .Activity = PrintingActivity,

@@ -3,6 +3,7 @@
 #include "app/shell/PageFrame.h"
 #include "protocol/InfoRecords.h"
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -40,6 +41,10 @@ private:
     // The drive's counters read in a short exchange of their own before a
     // dialog; none after a failure, which the memo shows.
     std::optional<TFNInfo> ReadFnCounters();
+    // The drive's counters, then a number from the number dialog, whose title
+    // names the counter; none after a failure or a cancel.
+    std::optional<int> AskNumber(const QString &caption, const std::function<QString(const TFNInfo &)> &title,
+                                 const QString &hint, int maximum, int maxLength);
     // The register's report file into the report folder; the memo says
     // where it is.
     void DownloadCrptReport(TOperation &op, const TCrptReportFolder &folder);

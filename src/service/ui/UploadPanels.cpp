@@ -81,6 +81,16 @@ QGridLayout *PanelGrid(QGroupBox *box)
     return grid;
 }
 
+// A panel of one file: its caption above the name, the button beside it.
+void LayOutOneFile(QGroupBox *box, const QString &caption, QPushButton *button, QWidget *fileNameEdit)
+{
+    button->setMinimumWidth(ButtonWidth);
+    QGridLayout *grid = PanelGrid(box);
+    grid->addWidget(new QLabel(caption), 0, 1);
+    grid->addWidget(button, 1, 0);
+    grid->addWidget(fileNameEdit, 1, 1);
+}
+
 } // namespace
 
 TFirmwarePanel::TFirmwarePanel(TShell &shell, QWidget *parent)
@@ -91,11 +101,7 @@ TFirmwarePanel::TFirmwarePanel(TShell &shell, QWidget *parent)
       FFwUpdateButton(NewPageButton(u"FwUpdateButton"_s, u"Обновить ПО ККТ"_s))
 {
     setObjectName(u"FwUpdatePanel"_s);
-    FFwUpdateButton->setMinimumWidth(ButtonWidth);
-    QGridLayout *grid = PanelGrid(this);
-    grid->addWidget(new QLabel(u"Файл прошивки 740RU300.bin"_s), 0, 1);
-    grid->addWidget(FFwUpdateButton, 1, 0);
-    grid->addWidget(FFwUpdateFilenameEdit, 1, 1);
+    LayOutOneFile(this, u"Файл прошивки 740RU300.bin"_s, FFwUpdateButton, FFwUpdateFilenameEdit);
     connect(FFwUpdateButton, &QPushButton::clicked, this, [this] { FwUpdateButtonClick(); });
 }
 
@@ -299,11 +305,7 @@ TLogoPanel::TLogoPanel(TShell &shell, QWidget *parent)
       FLoadLogoButton(NewPageButton(u"LoadLogoButton"_s, u"Загрузить логотип в ККТ"_s))
 {
     setObjectName(u"LogoPanel"_s);
-    FLoadLogoButton->setMinimumWidth(ButtonWidth);
-    QGridLayout *grid = PanelGrid(this);
-    grid->addWidget(new QLabel(u"Файл изображения в формате BMP"_s), 0, 1);
-    grid->addWidget(FLoadLogoButton, 1, 0);
-    grid->addWidget(FLogoFilenameEdit, 1, 1);
+    LayOutOneFile(this, u"Файл изображения в формате BMP"_s, FLoadLogoButton, FLogoFilenameEdit);
     connect(FLoadLogoButton, &QPushButton::clicked, this, [this] { LoadLogoButtonClick(); });
 }
 
