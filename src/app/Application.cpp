@@ -8,6 +8,10 @@
 
 bool InstallRussianQtTranslation(QTranslator &translator)
 {
+    // The names of months and days in Qt's calendars and file dialogs.
+    // Amounts and the separators of results follow the system's regional
+    // settings, which the program asks for explicitly (QLocale::system()).
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     if (!translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;

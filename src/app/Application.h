@@ -7,8 +7,10 @@
 class TDialogService;
 
 // Qt's own texts (context menus of text fields, file dialogs, standard
-// buttons) in Russian whatever the system's locale: the program speaks
-// Russian only. False when the translation is not installed.
+// buttons, the month and day names of calendars) in Russian whatever the
+// system's locale: the program speaks Russian only. Sets the default locale
+// to Russian; the system locale stays what it is. False when the
+// translation is not installed.
 bool InstallRussianQtTranslation(QTranslator &translator);
 
 // The program's icon in every size it is drawn in (resources/icons, built

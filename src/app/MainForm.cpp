@@ -4,6 +4,7 @@
 #include "app/logic/DialogService.h"
 #include "app/logic/UiWaiter.h"
 #include "app/shell/PageFrame.h"
+#include "settings/KktList.h"
 #include "settings/SetupValues.h"
 #include "settings/Settings.h"
 #include "settings/dialogs/AboutForm.h"
@@ -11,8 +12,10 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -36,14 +39,19 @@ TMainForm::TMainForm(TSettings &settings, TProgramPaths paths, TAppServices serv
     SelectNavNode(FTreeView, FFactoryMode ? ptService : ptInfo);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    FServices.Waiter->AbortableChanged = nullptr;
+    FServices.Waiter->IsAbortKey = nullptr;
+}
 
 void TMainForm::SetupButtonClick()
 {
+    const QList<TKktEntry> before = TKktList::ReadAll(FSettings);
     if (!FSetupForm->Execute())
         return;
     BuildKktMenu();
-    FKktSelectedIndex = TSetupValues::SelectedIndexAfterSetup(FSettings, FKktSelectedIndex);
+    FKktSelectedIndex = TSetupValues::SelectedIndexAfterSetup(FSettings, FKktSelectedIndex, before);
     ReadCommonSettings();
     SelectKkt(FKktSelectedIndex);
     for (TPageFrame *page : Pages())
@@ -150,11 +158,13 @@ bool TMainForm::TryBeginOperation()
     if (FOperationRunning)
         return false;
     FOperationRunning = true;
+    FOperationLock.Engage({FTreeView, FSelectKktButton, FSetupButton, FAboutButton}, FPageList);
     return true;
 }
 
 void TMainForm::EndOperation()
 {
+    FOperationLock.Release();
     FOperationRunning = false;
     CloseIfRequested();
 }

@@ -2,6 +2,7 @@
 
 #include "app/logic/AppServices.h"
 #include "app/logic/ConnectionParams.h"
+#include "app/OperationLock.h"
 #include "app/logic/ProgramPaths.h"
 #include "app/shell/PageFrame.h"
 #include "app/shell/Shell.h"
@@ -12,7 +13,9 @@
 
 class QActionGroup;
 class QMenu;
+class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TAboutForm;
@@ -31,6 +34,9 @@ class TStatusPanels;
 class TMainForm : public QMainWindow, public TShell
 {
 public:
+    // How long an exchange runs before "Прервать" is offered, ms.
+    static constexpr int AbortButtonDelayMs = 1000;
+
     TMainForm(TSettings &settings, TProgramPaths paths, TAppServices services, QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -85,6 +91,7 @@ protected:
 private:
     void BuildWindow();
     void BuildTree();
+    void BuildAbortButton(QWidget *parent);
     void BuildPages();
     QList<TPageFrame *> Pages() const;
     void PlaceWindow();
@@ -112,6 +119,7 @@ private:
     QString FCashierInn;
     QString FKktNum;
     bool FOperationRunning = false;
+    TOperationLock FOperationLock;
     bool FCloseRequested = false;
     bool FShown = false;
     bool FStartProbed = false;
@@ -119,6 +127,11 @@ private:
     QTreeWidget *FTreeView = nullptr;
     QStackedWidget *FPageList = nullptr;
     QToolButton *FSelectKktButton = nullptr;
+    QPushButton *FSetupButton = nullptr;
+    QPushButton *FAboutButton = nullptr;
+    // Abandons a long exchange; shown once a wait has lasted a moment.
+    QPushButton *FAbortButton = nullptr;
+    QTimer *FAbortButtonTimer = nullptr;
     TSetupForm *FSetupForm = nullptr;   // made once, reused for every showing
     TAboutForm *FAboutForm = nullptr;
     QMenu *FKktMenu = nullptr;

@@ -23,6 +23,8 @@ constexpr int ProbeConnectTimeout = 250;
 constexpr int ProbeReadTimeout = 1000;
 constexpr int ProbeReadTimeoutConstant = 100;
 constexpr int KktMenuMaxWidth = 500;
+const QString NoAnswerHint =
+    u"  ККТ не отвечает: «Выбор кассы» или «Настройка» → «Изменить» → «Поиск ...»"_s;
 
 class TBusyCursor
 {
@@ -88,15 +90,19 @@ void TMainForm::ApplyKkt(int number)
 void TMainForm::ProbeSelectedKkt()
 {
     FStartProbed = true; // a probe made before the first showing counts as the start-up one
+    if (!TryBeginOperation())
+        return;
     TBusyCursor busy;
     FStatus->SetActivity(u"  Проверка связи с ККТ ..."_s);
     QString kktNum;
     const bool connected = ProbeKkt(kktNum);
-    FStatus->SetActivity(QString());
+    // A register that does not answer leaves a hint where to look, until
+    // the next operation shows its own activity.
+    FStatus->SetActivity(connected ? QString() : NoAnswerHint);
     if (connected)
         ShowKktNum(kktNum);
     ShowConnState(connected);
-    CloseIfRequested();
+    EndOperation();
 }
 
 bool TMainForm::ProbeKkt(QString &kktNum)

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
+#include "app/logic/UiWaiter.h"
 #include "app/pages/InfoPages.h"
 #include "app/shell/PageFrame.h"
 #include "config/ui/ConfigPages.h"
@@ -10,10 +11,12 @@
 
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -90,17 +93,19 @@ void TMainForm::BuildWindow()
             action->setChecked(action->data().toInt() == FKktSelectedIndex);
     });
     topRow->addWidget(FSelectKktButton);
-    auto *setupButton = new QPushButton(u"Настройка"_s, central);
-    setupButton->setObjectName(u"SetupButton"_s);
-    setupButton->setMinimumSize(140, 28);
-    connect(setupButton, &QPushButton::clicked, this, &TMainForm::SetupButtonClick);
-    topRow->addWidget(setupButton);
-    auto *aboutButton = new QPushButton(u"О программе"_s, central);
-    aboutButton->setObjectName(u"AboutButton"_s);
-    aboutButton->setMinimumSize(140, 28);
-    connect(aboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
-    topRow->addWidget(aboutButton);
+    FSetupButton = new QPushButton(u"Настройка"_s, central);
+    FSetupButton->setObjectName(u"SetupButton"_s);
+    FSetupButton->setMinimumSize(140, 28);
+    connect(FSetupButton, &QPushButton::clicked, this, &TMainForm::SetupButtonClick);
+    topRow->addWidget(FSetupButton);
+    FAboutButton = new QPushButton(u"О программе"_s, central);
+    FAboutButton->setObjectName(u"AboutButton"_s);
+    FAboutButton->setMinimumSize(140, 28);
+    connect(FAboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
+    topRow->addWidget(FAboutButton);
     topRow->addStretch(1);
+    BuildAbortButton(central);
+    topRow->addWidget(FAbortButton);
     layout->addLayout(topRow);
 
     auto *body = new QHBoxLayout;
@@ -115,6 +120,34 @@ void TMainForm::BuildWindow()
 
     FStatus = std::make_unique<TStatusPanels>(statusBar());
     FStatus->SetScannerState(u"СШК: откл"_s);
+}
+
+void TMainForm::BuildAbortButton(QWidget *parent)
+{
+    FAbortButton = new QPushButton(u"Прервать"_s, parent);
+    FAbortButton->setObjectName(u"AbortButton"_s);
+    FAbortButton->setToolTip(u"Прервать обмен с ККТ (Esc)"_s);
+    FAbortButton->setMinimumSize(140, 28);
+    FAbortButton->setAutoDefault(false);
+    FAbortButton->hide();
+    // The one control the user reaches while an exchange is awaited.
+    TUiWaiter::LetInputThrough(FAbortButton);
+    connect(FAbortButton, &QPushButton::clicked, this, [this] { FServices.Waiter->Abort(); });
+    FAbortButtonTimer = new QTimer(this);
+    FAbortButtonTimer->setSingleShot(true);
+    FAbortButtonTimer->setInterval(AbortButtonDelayMs);
+    connect(FAbortButtonTimer, &QTimer::timeout, FAbortButton, &QWidget::show);
+    FServices.Waiter->IsAbortKey = [](const QEvent &event) {
+        return event.type() == QEvent::KeyPress && static_cast<const QKeyEvent &>(event).key() == Qt::Key_Escape;
+    };
+    FServices.Waiter->AbortableChanged = [this](bool waiting) {
+        if (waiting) {
+            FAbortButtonTimer->start();
+        } else {
+            FAbortButtonTimer->stop();
+            FAbortButton->hide();
+        }
+    };
 }
 
 void TMainForm::BuildTree()

@@ -63,6 +63,11 @@ void TQZFRZorv740Protocol::Disconnect()
     WriteLog(QStringLiteral("Disconnect\r\n"));
 }
 
+void TQZFRZorv740Protocol::Abort()
+{
+    FTCPClient->Abort();
+}
+
 bool TQZFRZorv740Protocol::Connected()
 {
     const bool up = FTCPClient->Connected();

@@ -40,6 +40,9 @@ public:
     // Link
     bool Connect(const QString &ipAddress, int port, int connectTimeout, int readTimeout, int readTimeoutConstant);
     void Disconnect();
+    // The one member that may be called from another thread: the command
+    // that is waiting fails at once with code -1, as does every later one.
+    void Abort();
     bool Connected();
     void SetLogParams(bool enabled, const QString &directory);
     void SetReadTimeoutConstant(int value);

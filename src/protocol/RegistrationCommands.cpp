@@ -144,5 +144,6 @@ bool TQZFRZorv740Protocol::CloseFN(const TCashierInfo &cashier, const QString &a
         request["address"] = address.toStdString();
     if (!location.isEmpty())
         request["location"] = location.toStdString();
-    return Execute(std::move(request));
+    FFiscalDocInfo = {};
+    return Execute(std::move(request), [this](const TJsonValue &answer) { ReadFiscalDocKeys(answer, FFiscalDocInfo); });
 }

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int DefaultConnectTimeoutMs = 3000;
+const QString AbortedText = QStringLiteral("Обмен с ККТ прерван пользователем");
 
 QString SocketErrorText(int error)
 {
@@ -62,6 +63,8 @@ TTcpClient::~TTcpClient()
 void TTcpClient::Connect(const QString &host, int port, int connectTimeoutMs)
 {
     Disconnect();
+    if (FAborted)
+        throw ETransportError("EAborted", AbortedText);
     const int timeoutMs = connectTimeoutMs > 0 ? connectTimeoutMs : DefaultConnectTimeoutMs;
     FPeer = host + QLatin1Char(':') + QString::number(port);
 
@@ -86,6 +89,10 @@ void TTcpClient::Connect(const QString &host, int port, int connectTimeoutMs)
             lastError = errno;
             continue;
         }
+        {
+            const std::lock_guard lock(FSocketLock);
+            FSocket = socket;
+        }
         int error = 0;
         if (::connect(socket, address->ai_addr, address->ai_addrlen) != 0) {
             error = errno;
@@ -100,13 +107,14 @@ void TTcpClient::Connect(const QString &host, int port, int connectTimeoutMs)
                 }
             }
         }
+        if (FAborted)
+            FailAndClose("EAborted", AbortedText);
         if (error == 0) {
             const int one = 1;
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-            FSocket = socket;
             return;
         }
-        ::close(socket);
+        CloseSocket();
         lastError = error;
     }
     if (lastError == ETIMEDOUT)
@@ -262,14 +270,27 @@ void TTcpClient::ReadExactly(char *data, qint64 size, const QDeadlineTimer &dead
 void TTcpClient::FailAndClose(const char *kind, const QString &text)
 {
     Disconnect();
+    if (FAborted)
+        throw ETransportError("EAborted", AbortedText);
     throw ETransportError(kind, text);
+}
+
+void TTcpClient::Abort()
+{
+    const std::lock_guard lock(FSocketLock);
+    FAborted = true;
+    if (FSocket >= 0)
+        ::shutdown(FSocket, SHUT_RDWR);
 }
 
 void TTcpClient::CloseSocket()
 {
-    if (FSocket >= 0) {
-        ::close(FSocket);
-        FSocket = -1;
+    {
+        const std::lock_guard lock(FSocketLock);
+        if (FSocket >= 0) {
+            ::close(FSocket);
+            FSocket = -1;
+        }
     }
     // What the closed link had sent beyond the last frame is not kept.
     FReadAhead.clear();

@@ -4,7 +4,9 @@
 #include <QDeadlineTimer>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 
 // A failure of the link: refused, unreachable, timed out, closed by the peer,
@@ -41,6 +43,10 @@ public:
 
     void Connect(const QString &host, int port, int connectTimeoutMs);
     void Disconnect();
+    // Called from another thread while a call of this client waits: the
+    // link is shut down, so the waiting call fails at once with "Обмен с ККТ
+    // прерван пользователем", and so does every later one.
+    void Abort();
     // Whether the link is up; a link the peer has closed is closed here too.
     bool Connected();
 
@@ -64,7 +70,11 @@ private:
     [[noreturn]] void FailAndClose(const char *kind, const QString &text);
     void CloseSocket();
 
+    // The socket, also while it connects; Abort may reach it from another
+    // thread, so it changes under the lock.
     int FSocket = -1;
+    std::mutex FSocketLock;
+    std::atomic<bool> FAborted = false;
     QByteArray FReadAhead;
     qsizetype FReadAheadStart = 0;
     int FReadTimeoutMs = 10000;

@@ -1,8 +1,9 @@
 #include "receipts/PropertyModel.h"
 
+#include "common/AmountText.h"
+
 #include <QLocale>
 
-#include <cmath>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,6 +12,13 @@ namespace {
 
 const QString DateFormat = u"yyyy-MM-dd"_s;
 const QString DateTimeFormat = u"yyyy-MM-ddTHH:mm:ss"_s;
+
+// Money is kept to the kopeck the register takes; a quantity to the
+// ten-thousandth it takes.
+int DecimalsOf(TPropKind kind)
+{
+    return kind == pkCurrency ? 2 : 4;
+}
 
 // What the user typed, in the model's canonical form; none when it is no
 // value of the row's kind.
@@ -27,12 +35,8 @@ std::optional<QString> Canonical(const TPropField &field, const QString &text)
         return ok ? std::optional<QString>(trimmed) : std::nullopt;
     case pkQuantity:
     case pkCurrency: {
-        QString number = trimmed;
-        number.remove(u' ').remove(QChar(0xA0)).replace(u',', u'.');
-        const double value = number.toDouble(&ok);
-        if (!ok || std::abs(value) > 1e12)
-            return std::nullopt;
-        return TCurrency::FromDouble(value).ToText(4);
+        const std::optional<TCurrency> value = TAmountText::Parse(trimmed, DecimalsOf(field.Kind));
+        return value ? std::optional<QString>(value->ToText(4)) : std::nullopt;
     }
     case pkDate:
         return QDate::fromString(trimmed, DateFormat).isValid() ? std::optional<QString>(trimmed) : std::nullopt;
@@ -182,17 +186,7 @@ void TPropertyModel::SetExpanded(const QString &category, bool expanded)
 
 QString FormatMoney(TCurrency value)
 {
-    // Two decimals cut, not rounded, like the register's kopecks.
-    const QString plain = value.ToText(2);
-    const QLocale locale;
-    const qsizetype point = plain.indexOf(u'.');
-    QString whole = plain.left(point);
-    const bool negative = whole.startsWith(u'-');
-    if (negative)
-        whole.remove(0, 1);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-        whole.insert(i, locale.groupSeparator());
-    return (negative ? u"-"_s : QString()) + whole + locale.decimalPoint() + plain.mid(point + 1);
+    return TAmountText::Format(value, 2, TAmountText::DecimalPoint(QLocale::system()));
 }
 
 namespace {
@@ -210,7 +204,7 @@ QString WithoutTrailingZeros(QString text)
 
 QString FormatQuantity(TCurrency value)
 {
-    return WithoutTrailingZeros(value.ToText(3)).replace(u'.', QLocale().decimalPoint());
+    return WithoutTrailingZeros(value.ToText(3)).replace(u'.', QLocale::system().decimalPoint());
 }
 
 QString PlainNumber(TCurrency value)

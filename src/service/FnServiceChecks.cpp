@@ -46,3 +46,14 @@ TFnServiceChecks::TRefusal TFnServiceChecks::CloseFnRefusal(const TStatusInfo &s
         return {u"Не указано имя кассира"_s, fCashierName};
     return {};
 }
+
+QString TFnServiceChecks::CloseFnResult(const TFiscalDocInfo &report)
+{
+    QString text = u"Фискальный накопитель закрыт."_s;
+    if (report.Number > 0) {
+        text += u"\r\n\r\nОтчет о закрытии ФН: ФД № "_s + QString::number(report.Number);
+        if (!report.Sign.isEmpty())
+            text += u", ФП "_s + report.Sign;
+    }
+    return text;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/ConnectionRecords.h"
 #include "protocol/InfoRecords.h"
 
 #include <QString>
@@ -24,4 +25,7 @@ public:
     // read from the register and on the trimmed cashier fields. Name and INN
     // both empty is allowed: the drive is closed without cashier data.
     static TRefusal CloseFnRefusal(const TStatusInfo &status, const QString &cashierName, const QString &cashierInn);
+    // What the user is told once the drive is closed: the closing report's
+    // number and fiscal sign where the register gave them.
+    static QString CloseFnResult(const TFiscalDocInfo &report);
 };

@@ -13,12 +13,17 @@ constexpr int MinDerivingLength = 7;
 
 } // namespace
 
+QString TKktNumMac::LengthHint()
+{
+    return u"от %1 до %2 цифровых символов"_s.arg(MinKktNumLength).arg(MaxKktNumLength);
+}
+
 QString TKktNumMac::KktNumError(const QString &kktNum)
 {
     if (kktNum.isEmpty())
         return u"Не указан заводской номер ККТ"_s;
-    if (kktNum.size() < MinKktNumLength || kktNum.size() > MaxKktNumLength || !TCommonHelper::IsInt64(kktNum))
-        return u"Заводской номер ККТ должен содержать от 6 до 14 цифровых символов"_s;
+    if (kktNum.size() < MinKktNumLength || kktNum.size() > MaxKktNumLength || !TCommonHelper::StrIsOnlyDigits(kktNum))
+        return u"Заводской номер ККТ должен содержать "_s + LengthHint();
     return {};
 }
 
@@ -59,7 +64,7 @@ QString TKktNumMac::MacForNumberWrite(const TCommonInfo &info, const QString &ne
 
 QString TKktNumMac::FactoryMac(const QString &kktNum)
 {
-    if (kktNum.size() < MinDerivingLength || !TCommonHelper::IsInt64(kktNum))
+    if (kktNum.size() < MinDerivingLength || !TCommonHelper::StrIsOnlyDigits(kktNum))
         return {};
     return TAppHelper::CalcMac(kktNum.toLongLong());
 }

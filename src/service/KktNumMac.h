@@ -8,9 +8,11 @@
 class TKktNumMac
 {
 public:
-    // Empty when the trimmed number may be written. Six digits pass,
-    // although the box asks for seven: the register takes them.
+    // Empty when the trimmed number may be written: 6 to 14 digits, no
+    // sign (a factory number is digits, not an integer).
     static QString KktNumError(const QString &kktNum);
+    // "от 6 до 14 цифровых символов": the box's label, the refusal's range.
+    static QString LengthHint();
     // Empty when the trimmed MAC may be written.
     static QString MacError(const QString &mac);
 

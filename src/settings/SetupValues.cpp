@@ -35,10 +35,16 @@ bool TSetupValues::Store(TSettings &settings, QString &errorText) const
     return stored;
 }
 
-int TSetupValues::SelectedIndexAfterSetup(TSettings &settings, int selectedIndex)
+int TSetupValues::SelectedIndexAfterSetup(TSettings &settings, int selectedIndex, const QList<TKktEntry> &before)
 {
-    if (TKktList::ReadNames(settings).size() >= selectedIndex)
-        return selectedIndex;
-    settings.Write(SettingKeys::KktSelectedIndex, 1);
-    return 1;
+    const QList<TKktEntry> after = TKktList::ReadAll(settings);
+    const QList<TKktEntry> untouched{TKktList::DefaultEntry(settings)};
+    int chosen = selectedIndex;
+    if (before == untouched && after.size() > 1 && after.first() == untouched.first())
+        chosen = 2;
+    else if (after.size() < selectedIndex)
+        chosen = 1;
+    if (chosen != selectedIndex)
+        settings.Write(SettingKeys::KktSelectedIndex, chosen);
+    return chosen;
 }

@@ -25,6 +25,9 @@ struct TSetupValues
     bool Store(TSettings &settings, QString &errorText) const;
 
     // The register number to make current after OK: the one selected before,
-    // or 1 (written to the file) when the list no longer reaches it.
-    static int SelectedIndexAfterSetup(TSettings &settings, int selectedIndex);
+    // or 1 when the list no longer reaches it. A newcomer's first register
+    // becomes current: when the list held only the untouched default entry
+    // before and still begins with it, the first one added is chosen. A
+    // changed choice is written to the file.
+    static int SelectedIndexAfterSetup(TSettings &settings, int selectedIndex, const QList<TKktEntry> &before);
 };

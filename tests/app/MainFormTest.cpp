@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -233,6 +236,16 @@ TEST_F(MainFormTest, AnUnreachableRegisterShowsNoConnectionAndKeepsTheNumber)
     EXPECT_EQ(Panel(2), u"  ЗН ККТ:  07400012345678"_s);
 }
 
+TEST_F(MainFormTest, ARegisterThatDoesNotAnswerLeavesAHintWhereToLook)
+{
+    ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Касса 1"_s, RefusedPort())}));
+    NewForm();
+    EXPECT_EQ(Panel(3), u"  ККТ не отвечает: «Выбор кассы» или «Настройка» → «Изменить» → «Поиск ...»"_s);
+    // The next operation shows its own activity and clears the hint.
+    Find<QPushButton>(u"ReadStateButton"_s)->click();
+    EXPECT_EQ(Panel(3), QString());
+}
+
 TEST_F(MainFormTest, RegisterMenuListsTheRegistersAndSelectsThePickedOne)
 {
     ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Первая"_s), Register(u"Вторая & Ко"_s)}));
@@ -310,6 +323,31 @@ TEST_F(MainFormTest, SettingsOkRebuildsTheMenuAndReselectsTheRegister)
     EXPECT_EQ(Form->KktSelectedIndex(), 1);
     EXPECT_EQ(Settings.ReadInteger(u"Common"_s, u"KktSelectedIndex"_s, 0), 1);
     EXPECT_EQ(Panel(0), u"       Первая"_s);
+}
+
+TEST_F(MainFormTest, ANewcomersFirstRegisterBecomesCurrentAndEnterAcceptsTheSettings)
+{
+    // A first run: only the untouched default register. The window is not
+    // shown, so that address is never probed.
+    ASSERT_TRUE(TKktList::WriteAll(Settings, {TKktList::DefaultEntry(Settings)}));
+    Form = std::make_unique<TMainForm>(Settings, Paths, TAppServices{&Dialogs, &Waiter});
+    const quint16 port = Host.Port();
+    WhenModalShown(u"SetupForm"_s, [port](QWidget &setup) {
+        auto *ok = setup.findChild<QPushButton *>(u"OkButton"_s);
+        EXPECT_TRUE(ok->isDefault());
+        WhenModalShown(u"KktEditForm"_s, [port](QWidget &edit) {
+            edit.findChild<QLineEdit *>(u"IPEdit"_s)->setText(u"127.0.0.1"_s);
+            edit.findChild<QSpinBox *>(u"PortSpin"_s)->setValue(port);
+            edit.findChild<QPushButton *>(u"OkButton"_s)->click();
+        });
+        setup.findChild<QPushButton *>(u"AddButton"_s)->click();
+        ok->setFocus();
+        QTest::keyClick(&setup, Qt::Key_Return);
+    });
+    Find<QPushButton>(u"SetupButton"_s)->click();
+    EXPECT_EQ(Form->KktSelectedIndex(), 2);
+    EXPECT_EQ(Form->ConnectionParams().TcpPort, port);
+    EXPECT_EQ(Panel(2), u"  ЗН ККТ:  07400012345678"_s) << "the new register was probed";
 }
 
 TEST_F(MainFormTest, AboutBoxShowsTheVersionAndCloses)

@@ -88,6 +88,12 @@ TEST(MessageBoxDialogsTest, QtsOwnTextsAreRussian)
     for (const QAction *action : menu->actions())
         if (!action->isSeparator())
             texts.append(action->text().section(u'\t', 0, 0)); // without the shortcut
+    // The calendar's month names too, whatever the system's locale; the
+    // system locale, which amounts follow, stays as it is.
+    const QString systemPoint = QLocale::system().decimalPoint();
+    EXPECT_EQ(QLocale().standaloneMonthName(12), u"декабрь"_s);
+    EXPECT_EQ(QLocale::system().decimalPoint(), systemPoint);
+    QLocale::setDefault(QLocale::system());
     QCoreApplication::removeTranslator(&translator);
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_TRUE(texts.filter(QRegularExpression(u"[A-Za-z]{2}"_s)).isEmpty()) << texts.join(u", "_s).toStdString();

@@ -70,20 +70,40 @@ TEST_F(OperationTest, AnErrorRaisedInsideACommandStillRestoresTheWindow)
     EXPECT_GT(Find<TMemo>(u"StateMemo"_s)->Lines().size(), 20);
 }
 
+// Everything that could start another operation is shown disabled while
+// one runs, whatever the operation's own lock set; a click there reaches
+// nothing, and afterwards the window is as it was.
 TEST_F(OperationTest, AClickDuringAnOperationStartsNothing)
 {
     Host.Faults().SetAnswerDelayMs(300);
-    auto *button = Find<QPushButton>(u"ReadShiftStateButton"_s); // its lock set is empty: it stays enabled
+    auto *button = Find<QPushButton>(u"ReadShiftStateButton"_s); // its lock set is empty
     Form->SelectNavNode(static_cast<QTreeWidget *>(Form->NavTree()), ptShift);
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    auto *lockedWrite = Find<QPushButton>(u"ParamOptionsWriteButton"_s); // locked until its page is read
+    ASSERT_FALSE(lockedWrite->isEnabled());
+    const QList<QWidget *> starters = {button,
+                                       Find<QPushButton>(u"OpenShiftButton"_s),
+                                       Find<QPushButton>(u"SetupButton"_s),
+                                       Find<QPushButton>(u"AboutButton"_s),
+                                       Find<QWidget>(u"SelectKktButton"_s),
+                                       Form->NavTree()};
+    const auto enabled = [&starters] {
+        QStringList names;
+        for (QWidget *starter : starters)
+            if (starter->isEnabled())
+                names.append(starter->objectName());
+        return names;
+    };
 
     int presses = 0;
     QObject::connect(button, &QPushButton::pressed, [&] { ++presses; });
     bool clickedDuringOperation = false;
     int pressesReachingTheButton = -1;
+    QStringList enabledDuringOperation{u"not looked at"_s};
     QTimer::singleShot(100, Form.get(), [&] {
         clickedDuringOperation = !Panel(3).isEmpty();
+        enabledDuringOperation = enabled();
         const int before = presses;
         QTest::mouseClick(button, Qt::LeftButton); // user input: dropped before the button sees it
         pressesReachingTheButton = presses - before;
@@ -96,6 +116,45 @@ TEST_F(OperationTest, AClickDuringAnOperationStartsNothing)
     EXPECT_EQ(Host.Faults().Commands(), (QStringList{u"OpenSession"_s, u"GetStatus"_s, u"CloseSession"_s}));
     EXPECT_EQ(Waiter.Pauses.size(), 1);
     EXPECT_EQ(Find<TMemo>(u"ShiftMemo"_s)->Lines().value(1), u"Смена открыта              :  Нет"_s);
+    EXPECT_EQ(enabledDuringOperation, QStringList());
+    EXPECT_EQ(enabled().size(), starters.size());
+    EXPECT_FALSE(lockedWrite->isEnabled()) << "a button its page keeps disabled stays so";
+}
+
+// A long exchange can be abandoned, by Escape or by "Прервать" (the one
+// control that takes input meanwhile); the error then says that the
+// outcome is unknown. The register took the command: it answers late.
+TEST_F(OperationTest, ALongExchangeCanBeAbandonedAndItsOutcomeIsUnknown)
+{
+    Form->SelectNavNode(static_cast<QTreeWidget *>(Form->NavTree()), ptShift);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    auto *abort = Find<QPushButton>(u"AbortButton"_s);
+    const std::function<void()> ways[] = {
+        [&] { QTest::keyClick(Form.get(), Qt::Key_Escape); },
+        [&] { abort->click(); },
+    };
+    for (const auto &abandon : ways) {
+        Host.Faults().SetAnswerDelayMs(600000);
+        // The second exchange is the session's, which the register holds.
+        const auto windowHook = Waiter.AbortableChanged;
+        int waits = 0;
+        Waiter.AbortableChanged = [&](bool waiting) {
+            windowHook(waiting);
+            if (waiting && ++waits == 2)
+                QMetaObject::invokeMethod(Form.get(), abandon, Qt::QueuedConnection);
+        };
+        Find<QPushButton>(u"ReadShiftStateButton"_s)->click();
+        Waiter.AbortableChanged = windowHook;
+        EXPECT_EQ(Find<TMemo>(u"ShiftMemo"_s)->Lines(),
+                  (QStringList{QString(), u"Ошибка связи с ККТ"_s, QString(),
+                               u"(-1) Обмен с ККТ прерван пользователем"_s, QString(),
+                               u"Обмен прерван пользователем: выполнила ли ККТ команду, неизвестно. Проверьте "
+                               u"состояние ККТ, прежде чем повторять операцию."_s}));
+        EXPECT_TRUE(abort->isHidden());
+        ExpectRestored();
+        Host.Faults().SetAnswerDelayMs(0);
+    }
 }
 
 TEST_F(OperationTest, TheFocusReturnsToTheButtonThatStartedTheOperation)

@@ -63,6 +63,16 @@ TEST(ProgramPathsTest, DataMovesToTheUserWhenTheProgramDirectoryCannotBeWritten)
     EXPECT_TRUE(QDir(paths.DataDir).exists());
 }
 
+TEST(ProgramPathsTest, AnInstalledProgramNeverWritesBesideItsExecutable)
+{
+    // Run as root, /usr/bin could be written; the package owns it all the same.
+    QTemporaryDir home;
+    for (const QString &installed : {u"/usr/bin"_s, u"/usr/lib/zorv740svc/"_s, u"/opt/zorv740svc/bin"_s, u"/usr"_s}) {
+        const TProgramPaths paths = TProgramPaths::Resolve(installed, home.filePath(u"data"_s));
+        EXPECT_EQ(paths.DataDir, home.filePath(u"data/"_s)) << installed.toStdString();
+    }
+}
+
 class TRecordingDialogs : public TDialogService
 {
 public:

@@ -163,6 +163,36 @@ TEST_F(ShiftPageTest, CashInWithoutPrintingShowsTheSumAndTheDocument)
     EXPECT_EQ(cash, 500000 + 123450);
 }
 
+// The suite runs under LANG=C.UTF-8, where "," is the group separator of
+// the system locale; a comma typed as the decimal separator must stay one.
+TEST_F(ShiftPageTest, ACommaTypedIntoTheSumIsTheDecimalSeparatorWhateverTheLocale)
+{
+    ASSERT_EQ(QLocale::system().decimalPoint(), u"."_s) << "the test needs a locale without a decimal comma";
+    OpenShiftOnRegister();
+    const struct
+    {
+        QString Typed;
+        qint64 Kopecks;
+    } cases[] = {{u"150,5"_s, 15050}, {u"150.5"_s, 15050}, {u"150,50"_s, 15050}, {u"1 500,50"_s, 150050},
+                 {u"1500"_s, 150000}};
+    qint64 expected = 500000;
+    for (const auto &c : cases) {
+        ScriptOk([&c](QDialog &dialog) {
+            auto *edit = dialog.findChild<QLineEdit *>(u"SumCalcEdit"_s);
+            edit->selectAll();
+            QTest::keyClicks(edit, c.Typed);
+            EXPECT_EQ(edit->text(), c.Typed) << "every character was taken";
+            dialog.findChild<QCheckBox *>(u"PrintDocCB"_s)->setChecked(true);
+        });
+        Click(u"BringMoneyButton"_s);
+        expected += c.Kopecks;
+        qint64 cash = 0;
+        Host.WithState([&](TRegisterState &state) { cash = state.Shift.Cash; });
+        EXPECT_EQ(cash, expected) << c.Typed.toStdString();
+        EXPECT_EQ(Memo().value(3), u"Сумма :  "_s + Money(TCurrency::FromHundredths(c.Kopecks).ToText(2)));
+    }
+}
+
 TEST_F(ShiftPageTest, CashOutPrintedAndRefusedByTheRegister)
 {
     OpenShiftOnRegister();
@@ -189,7 +219,7 @@ TEST_F(ShiftPageTest, CancelledSumDialogTouchesNothing)
 TEST_F(ShiftPageTest, SumDialogRefusesSumsNotAboveZeroAndStaysOpen)
 {
     OpenShiftOnRegister();
-    for (const QString &text : {u"0"_s, u"-5"_s, u""_s}) {
+    for (const QString &text : {u"0"_s, u"-5"_s, u""_s, u"1,5,0"_s, u"150,505"_s, u"1.500,50"_s}) {
         Dialogs.DialogScripts.push_back([this, text](QDialog &dialog) {
             auto *edit = dialog.findChild<QLineEdit *>(u"SumCalcEdit"_s);
             EXPECT_EQ(edit->text(), TSumEntry::FieldText(TCurrency())) << "preset to 0";

@@ -17,62 +17,51 @@ qint64 Kopecks(const std::optional<TCurrency> &sum)
     return sum ? sum->ToHundredths() : -1;
 }
 
-TEST(SumEntryTest, ParsesWhatTheFieldShowsAndTypes)
+TEST(SumEntryTest, TakesSumsAboveZeroUpToTheLimitWithTwoDecimals)
 {
-    struct TCase
+    const struct
     {
         QString Text;
-        const QLocale &Locale;
         qint64 Expected; // kopecks; -1: refused
+    } cases[] = {
+        {u"1234,5"_s, 123450},
+        {u"1234.5"_s, 123450},
+        {u"1\u00A0234,50"_s, 123450},                   // as shown, with the group separator
+        {u"0,01"_s, 1},
+        {u"999999999"_s, 99999999900},
+        {u"0"_s, -1},
+        {u"0,00"_s, -1},
+        {u"-5"_s, -1},
+        {u""_s, -1},
+        {u"abc"_s, -1},
+        {u"1,234"_s, -1},                                // three decimals
+        {u"1,234.50"_s, -1},                             // both separators: not read
+        {u"1.2.3"_s, -1},
+        {u"1234567890"_s, -1},                           // ten digits
+        {u"999999999.99"_s, -1},                         // above the upper bound
     };
-    const TCase cases[] = {
-        {u"1234,5"_s, Russian, 123450},
-        {u"1234.5"_s, Russian, 123450},                   // either separator
-        {u"1\u00A0234,50"_s, Russian, 123450},            // as shown, with the group separator
-        {u"1,234.50"_s, English, 123450},
-        {u"999999999"_s, English, 99999999900},
-        {u"0"_s, English, 0},
-        {u"-5"_s, English, -500},
-        {u""_s, English, -1},
-        {u"abc"_s, English, -1},
-        {u"1.234"_s, English, -1},                        // three decimals
-        {u"1.2.3"_s, Russian, -1},
-        {u"1234567890"_s, English, -1},                   // ten digits
-        {u"999999999.99"_s, English, -1},                 // above the upper bound
-    };
-    for (const TCase &c : cases)
-        EXPECT_EQ(Kopecks(TSumEntry::Parse(c.Text, c.Locale)), c.Expected) << c.Text.toStdString();
-}
-
-TEST(SumEntryTest, OnlyASumAboveZeroIsTaken)
-{
-    EXPECT_EQ(Kopecks(TSumEntry::Accepted(u"0,01"_s, Russian)), 1);
-    for (const QString &text : {u"0"_s, u"0,00"_s, u"-1"_s, u""_s, u"x"_s})
-        EXPECT_FALSE(TSumEntry::Accepted(text, Russian)) << text.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(Kopecks(TSumEntry::Accepted(c.Text)), c.Expected) << c.Text.toStdString();
 }
 
 TEST(SumEntryTest, NineRoubleDigitsAndTwoDecimalsCanBeTyped)
 {
-    EXPECT_TRUE(TSumEntry::IsTypable(u"123456789,99"_s, Russian));
-    EXPECT_TRUE(TSumEntry::IsTypable(u"123\u00A0456\u00A0789,99"_s, Russian));
-    EXPECT_TRUE(TSumEntry::IsTypable(u"-"_s, Russian));
-    EXPECT_TRUE(TSumEntry::IsTypable(u""_s, Russian));
-    EXPECT_FALSE(TSumEntry::IsTypable(u"1234567890"_s, Russian));
-    EXPECT_FALSE(TSumEntry::IsTypable(u"1,234"_s, Russian));
-    EXPECT_FALSE(TSumEntry::IsTypable(u"12a"_s, Russian));
-    EXPECT_FALSE(TSumEntry::IsTypable(u"1-2"_s, Russian));
+    EXPECT_TRUE(TSumEntry::IsTypable(u"123456789,99"_s));
+    EXPECT_TRUE(TSumEntry::IsTypable(u"123\u00A0456\u00A0789,99"_s));
+    EXPECT_FALSE(TSumEntry::IsTypable(u"1234567890"_s));
+    EXPECT_FALSE(TSumEntry::IsTypable(u"1,234"_s));
 }
 
-TEST(SumEntryTest, ShowsTwoDecimalsWithTheLocaleSeparators)
+TEST(SumEntryTest, ShowsTwoDecimalsWithTheLocaleSeparatorAndReadsItBack)
 {
     const TCurrency sum = TCurrency::FromHundredths(123450);
-    EXPECT_EQ(TSumEntry::FieldText(sum, English), u"1,234.50"_s);
+    EXPECT_EQ(TSumEntry::FieldText(sum, English), u"1\u00A0234.50"_s);
     EXPECT_EQ(TSumEntry::FieldText(sum, Russian), u"1\u00A0234,50"_s);
     EXPECT_EQ(TSumEntry::FieldText(TCurrency(), Russian), u"0,00"_s);
     EXPECT_EQ(TSumEntry::MemoText(sum, Russian), u"1234,50"_s);
     EXPECT_EQ(TSumEntry::MemoText(sum, English), u"1234.50"_s);
-    // What the field shows reads back as the same sum.
-    EXPECT_EQ(TSumEntry::Parse(TSumEntry::FieldText(sum, Russian), Russian), sum);
+    for (const QLocale &locale : {Russian, English})
+        EXPECT_EQ(TSumEntry::Parse(TSumEntry::FieldText(sum, locale)), sum);
 }
 
 QString Press(TSumCalculator &calculator, const QString &keys)

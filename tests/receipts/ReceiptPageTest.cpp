@@ -9,7 +9,10 @@
 #include "receipts/ui/ReceiptDialogs.h"
 #include "receipts/ui/ReceiptPage.h"
 
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -389,11 +392,15 @@ TEST_F(ReceiptPageTest, TheGridEditsThroughItsEditorsAndCommitsOnOk)
         auto *editor = grid.findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         editor->setText(u"10,555"_s);
+        form.OkButtonClick(); // a price of three decimals is no amount: the cell stays open
+        EXPECT_TRUE(grid.IsEditing());
+        EXPECT_NE(form.Model().Money(u"Price"_s), Money(u"10.56"_s));
+        editor->setText(u"10,56"_s);
         form.OkButtonClick(); // commits the cell first: then the quantity is missing
         EXPECT_EQ(form.Model().Money(u"Price"_s), Money(u"10.56"_s));
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(form.Model().Selected(), u"Qty"_s);
-        EXPECT_EQ(form.RowByFieldName(u"Price"_s)->text(1), u"10"_s + QLocale().decimalPoint() + u"56"_s);
+        EXPECT_EQ(form.RowByFieldName(u"Price"_s)->text(1), u"10"_s + QLocale::system().decimalPoint() + u"56"_s);
 
         // A double-click steps a pick row to its next value.
         QTreeWidgetItem *tax = form.RowByFieldName(u"TaxCode"_s);
@@ -403,6 +410,93 @@ TEST_F(ReceiptPageTest, TheGridEditsThroughItsEditorsAndCommitsOnOk)
     });
     Page->AddCheckPosButtonClick();
     EXPECT_EQ(Dialogs.Texts(), QStringList({u"Не указано количество"_s}));
+}
+
+// As in any property editor: typing or F2 edits the value of the current
+// row, Enter commits it and only an Enter outside an editor is the dialog's
+// OK, Escape cancels the edit, Tab commits and leaves the grid.
+TEST_F(ReceiptPageTest, TheGridIsEditedFromTheKeyboard)
+{
+    Host.WithState([](TRegisterState &state) { state.Receipt.Status = rsOpen; });
+    Dialogs.DialogScripts.push_back([](QDialog &dialog) {
+        auto &form = dynamic_cast<TAddCheckPosForm &>(dialog);
+        TPropertyGrid &grid = form.Grid();
+        // The open editor (a closed one waits for its deletion a while).
+        const auto editor = [&grid]() -> QLineEdit * {
+            for (QLineEdit *line : grid.findChildren<QLineEdit *>())
+                if (line->isVisible())
+                    return line;
+            return nullptr;
+        };
+        form.Model().SetByUser(u"ProductName"_s, u"Хлеб"_s);
+        form.Model().SetByUser(u"Qty"_s, u"1"_s);
+        grid.Refresh();
+
+        // A click lands on the caption; typing still edits the value.
+        grid.setCurrentItem(form.RowByFieldName(u"Price"_s), 0);
+        QTest::keyClicks(&grid, u"1"_s);
+        ASSERT_TRUE(grid.IsEditing());
+        QTest::keyClicks(editor(), u"50,5"_s);
+        EXPECT_EQ(editor()->text(), u"150,5"_s);
+        QTest::keyClick(editor(), Qt::Key_Return);
+        EXPECT_FALSE(grid.IsEditing());
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << "the first Enter only commits the value";
+        EXPECT_EQ(form.Model().Money(u"Price"_s), Money(u"150.5"_s));
+
+        // F2, then Escape: the value stays.
+        grid.setCurrentItem(form.RowByFieldName(u"Qty"_s), 0);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        ASSERT_TRUE(grid.IsEditing());
+        QTest::keyClicks(editor(), u"7"_s);
+        QTest::keyClick(editor(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(grid.IsEditing());
+        EXPECT_EQ(form.Model().Money(u"Qty"_s), Money(u"1"_s));
+        EXPECT_TRUE(dialog.isVisible()) << "Escape in an editor does not close the dialog";
+
+        // A value that is no amount keeps its editor open under Enter.
+        QTest::keyClick(&grid, Qt::Key_F2);
+        editor()->setText(u"1,5,0"_s);
+        QTest::keyClick(editor(), Qt::Key_Return);
+        EXPECT_TRUE(grid.IsEditing());
+        editor()->setText(u"2"_s);
+        QTest::keyClick(editor(), Qt::Key_Tab);
+        EXPECT_FALSE(grid.IsEditing());
+        EXPECT_EQ(form.Model().Money(u"Qty"_s), Money(u"2"_s));
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+        QTest::keyClick(&grid, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    });
+    Page->AddCheckPosButtonClick();
+    EXPECT_TRUE(Dialogs.Messages.isEmpty()) << Dialogs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Memo->Lines().value(1), u"Покупка добавлена"_s) << Memo->toPlainText().toStdString();
+    EXPECT_EQ(Receipt().Positions.value(0).Price, 15050);
+}
+
+TEST_F(ReceiptPageTest, AnEmptyDatesCalendarOpensAtToday)
+{
+    Form->Services().Now = [] { return QDateTime(QDate(2026, 12, 14), QTime(10, 0)); };
+    Dialogs.DialogScripts.push_back([](QDialog &dialog) {
+        auto &form = dynamic_cast<TOpenCheckPropForm &>(dialog);
+        TPropertyGrid &grid = form.Grid();
+        const QString field = u"CorrectionDocDate"_s;
+        ASSERT_TRUE(form.Model().Table().Field(field));
+        form.Model().SetByUser(u"CheckKind"_s, u"1"_s); // a correction receipt shows its date
+        form.Model().SetValue(field, QString());
+        grid.Refresh();
+        grid.SelectField(field);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        auto *edit = grid.findChild<QDateTimeEdit *>();
+        ASSERT_NE(edit, nullptr);
+        QCalendarWidget *calendar = edit->calendarWidget();
+        calendar->window()->show(); // the drop-down, as a click opens it
+        EXPECT_EQ(calendar->yearShown(), 2026);
+        EXPECT_EQ(calendar->monthShown(), 12);
+        calendar->window()->hide();
+        dialog.reject();
+    });
+    Page->OpenCheckButtonClick();
 }
 
 TEST_F(ReceiptPageTest, IndustryAttributesAreEditedInTheirOwnDialogAndCounted)

@@ -181,14 +181,20 @@ protected:
     TPropertyModel Model{GoodsFields(), Rules};
 };
 
+// A price is taken to the kopeck and a quantity to the ten-thousandth, as
+// the register takes them; a price of three decimals is no amount (it may
+// be a thousands group) and is refused, never rounded. The quantity is then
+// rounded to three decimals and the cost follows.
 TEST_F(GoodsRulesTest, PriceAndQuantityAreRoundedAndTheCostFollows)
 {
-    Set(u"Price"_s, u"10.555"_s);
+    EXPECT_FALSE(Model.SetByUser(u"Price"_s, u"10.555"_s));
+    Set(u"Price"_s, u"10,56"_s);
     EXPECT_EQ(Model.Money(u"Price"_s), Money("10.56"));
-    Set(u"Qty"_s, u"1.23456"_s);
+    EXPECT_FALSE(Model.SetByUser(u"Qty"_s, u"1.23456"_s));
+    Set(u"Qty"_s, u"1.2345"_s);
     EXPECT_EQ(Model.Money(u"Qty"_s), Money("1.235"));
     EXPECT_EQ(Model.Money(u"Sum"_s), Money("13.04"));
-    EXPECT_EQ(Model.DisplayText(u"Qty"_s), u"1"_s + QLocale().decimalPoint() + u"235"_s);
+    EXPECT_EQ(Model.DisplayText(u"Qty"_s), u"1"_s + QLocale::system().decimalPoint() + u"235"_s);
 }
 
 TEST_F(GoodsRulesTest, MarkedGoodsAreSoldOneWholeItemOfAMarkedType)

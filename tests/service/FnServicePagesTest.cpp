@@ -1,5 +1,6 @@
 #include "support/MainFormFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -79,7 +80,19 @@ TEST_F(FnServicePagesTest, ClosingWithoutCashierClosesTheDrive)
     Find<QLineEdit>(u"CloseFnAddressEdit"_s)->setText(u"  г. Москва  "_s);
     Dialogs.Answers = {daOk};
     Click(u"CloseFnButton"_s);
-    EXPECT_EQ(Dialogs.Texts(), QStringList{u"Выполнить закрытие фискального накопителя?"_s});
+    // The irreversible step reports what the register made of it.
+    int reportNum = 0;
+    QString reportSign;
+    Host.WithState([&](TRegisterState &state) {
+        reportNum = state.FiscalDrive.LastDocNum;
+        reportSign = state.FiscalDrive.Archive.last().FiscalSign;
+    });
+    ASSERT_GT(reportNum, 0);
+    const QString result = u"Фискальный накопитель закрыт.\r\n\r\nОтчет о закрытии ФН: ФД № "_s +
+                           QString::number(reportNum) + u", ФП "_s + reportSign;
+    EXPECT_EQ(Dialogs.Texts(), (QStringList{u"Выполнить закрытие фискального накопителя?"_s, result}));
+    EXPECT_EQ(Dialogs.Messages.value(1).Icon, miInformation);
+    EXPECT_EQ(Find<QLabel>(u"CloseFnResultLabel"_s)->text(), result);
     EXPECT_EQ(Find<QLineEdit>(u"CloseFnAddressEdit"_s)->text(), u"г. Москва"_s);
     // The closing document itself still waits for the data operator.
     EXPECT_EQ(DriveState(), fnsPostFiscalMode);

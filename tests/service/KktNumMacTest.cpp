@@ -1,6 +1,7 @@
 #include "support/MainFormFixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,6 +57,23 @@ TEST_F(KktNumMacTest, NumberWriteWarnsInFiscalModeKeepsTheMacAndIsVerified)
     EXPECT_TRUE(Waiter.Pauses.contains(1000));
     EXPECT_FALSE(Host.Faults().Commands().contains(u"ResetKkt"_s));
     EXPECT_FALSE(QFile::exists(Paths.DataDir + u"sys.cfg"_s));
+}
+
+TEST_F(KktNumMacTest, ASignedNumberIsRefusedBeforeAnythingIsSentAndTheLabelTellsTheSameRange)
+{
+    NewForm();
+    Host.Faults().ClearTraffic();
+    const auto labels = Find<QWidget>(u"KktNumBox"_s)->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel *label) { return label->text() == u"от 6 до 14 цифровых символов"_s; }));
+    for (const QString &number : {u"-123456"_s, u"+1234567"_s}) {
+        Type(u"ServKktNumEdit"_s, number);
+        Click(u"ServKktNumWriteButton"_s);
+        EXPECT_EQ(Dialogs.Texts(), QStringList{u"Заводской номер ККТ должен содержать от 6 до 14 цифровых символов"_s});
+        Dialogs.Messages.clear();
+    }
+    EXPECT_EQ(Host.Faults().RequestCount(), 0);
+    EXPECT_EQ(Identity().KktNum, u"07400012345678"_s);
 }
 
 TEST_F(KktNumMacTest, NumberWriteWithoutAnyMacDerivesOneAndRestartsOnYes)

@@ -68,7 +68,8 @@ TEST(FnServiceChecksTest, CashierFieldsPointToTheFieldConcerned)
 TEST(KktNumMacTest, NumberAndMacChecks)
 {
     EXPECT_EQ(TKktNumMac::KktNumError({}), u"Не указан заводской номер ККТ"_s);
-    for (const QString &bad : {u"12345"_s, u"123456789012345"_s, u"12345a7"_s})
+    for (const QString &bad : {u"12345"_s, u"123456789012345"_s, u"12345a7"_s, u"-123456"_s, u"+1234567"_s,
+                               u"12 3456"_s, u"١٢٣٤٥٦٧"_s})
         EXPECT_EQ(TKktNumMac::KktNumError(bad), u"Заводской номер ККТ должен содержать от 6 до 14 цифровых символов"_s)
             << bad.toStdString();
     EXPECT_TRUE(TKktNumMac::KktNumError(u"123456"_s).isEmpty()); // six digits pass
@@ -82,6 +83,7 @@ TEST(KktNumMacTest, FactoryMacIsDerivedFromSevenDigitsOn)
     EXPECT_EQ(TKktNumMac::FactoryMac(u"1234567"_s), u"70:B3:D5:12:D6:87"_s);
     EXPECT_EQ(TKktNumMac::FactoryMac(u"123456"_s), QString());
     EXPECT_EQ(TKktNumMac::FactoryMac(u"12345x7"_s), QString());
+    EXPECT_EQ(TKktNumMac::FactoryMac(u"-1234567"_s), QString());
 }
 
 TEST(KktNumMacTest, NumberWriteKeepsTheRegistersMacOrDerivesOne)

@@ -155,14 +155,33 @@ TEST_F(SetupValuesTest, StoreRenumbersTheListAndTrimsTheCashier)
 
 TEST_F(SetupValuesTest, SelectedIndexFallsBackToOneWhenTheListShrank)
 {
-    ASSERT_TRUE(TKktList::WriteAll(Settings, {Entry(1), Entry(2)}));
+    const QList<TKktEntry> before{Entry(1), Entry(2)};
+    ASSERT_TRUE(TKktList::WriteAll(Settings, before));
     ASSERT_TRUE(Settings.Write(SettingKeys::KktSelectedIndex, 2));
-    EXPECT_EQ(TSetupValues::SelectedIndexAfterSetup(Settings, 2), 2);
+    EXPECT_EQ(TSetupValues::SelectedIndexAfterSetup(Settings, 2, before), 2);
     EXPECT_EQ(Settings.Read(SettingKeys::KktSelectedIndex), 2);
 
     ASSERT_TRUE(TKktList::WriteAll(Settings, {Entry(1)}));
-    EXPECT_EQ(TSetupValues::SelectedIndexAfterSetup(Settings, 2), 1);
+    EXPECT_EQ(TSetupValues::SelectedIndexAfterSetup(Settings, 2, before), 1);
     EXPECT_EQ(Settings.Read(SettingKeys::KktSelectedIndex), 1);
+}
+
+TEST_F(SetupValuesTest, ANewcomersFirstRegisterBecomesCurrent)
+{
+    const QList<TKktEntry> untouched{TKktList::DefaultEntry(Settings)};
+    ASSERT_TRUE(TKktList::WriteAll(Settings, {untouched.first(), Entry(2)}));
+    EXPECT_EQ(TSetupValues::SelectedIndexAfterSetup(Settings, 1, untouched), 2);
+    EXPECT_EQ(Settings.Read(SettingKeys::KktSelectedIndex), 2);
+
+    // A default the user has changed, or a list that was more than the
+    // default, keeps the user's choice.
+    TKktEntry edited = untouched.first();
+    edited.IP = u"127.0.0.1"_s;
+    ASSERT_TRUE(Settings.Write(SettingKeys::KktSelectedIndex, 1));
+    for (const QList<TKktEntry> &before : {QList<TKktEntry>{edited}, QList<TKktEntry>{untouched.first(), Entry(2)}}) {
+        EXPECT_EQ(TSetupValues::SelectedIndexAfterSetup(Settings, 1, before), 1);
+        EXPECT_EQ(Settings.Read(SettingKeys::KktSelectedIndex), 1);
+    }
 }
 
 TEST_F(SetupValuesTest, StoreReportsAFileThatCannotBeWritten)

@@ -4,9 +4,9 @@
 
 // Where the program keeps its files. The program directory is the
 // executable's. The settings file, the trace directory and the report
-// directory live there when the program may write there; otherwise (an
-// installation the user cannot write to) in the user's application-data
-// directory. The program never asks for elevated rights.
+// directory live there when the program may write there and is not
+// installed under /usr or /opt (a build, an unpacked folder); otherwise in
+// the user's application-data directory. The program never asks for elevated rights.
 struct TProgramPaths
 {
     QString ProgramDir; // with a trailing separator; shipped files (firmware, logo) are looked for here

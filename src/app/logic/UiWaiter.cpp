@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,9 @@ public:
         case QEvent::NonClientAreaMouseButtonRelease:
         case QEvent::NonClientAreaMouseButtonDblClick:
         case QEvent::KeyPress:
+            if (FWaiter.IsAbortKey && FWaiter.IsAbortKey(*event))
+                FWaiter.Abort();
+            return true;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
@@ -86,6 +90,39 @@ bool TUiWaiter::Run(const std::function<bool()> &work)
     return result;
 }
 
+bool TUiWaiter::Run(const std::function<bool()> &work, const std::function<void()> &abort)
+{
+    FAbort = abort;
+    FAborted = false;
+    if (AbortableChanged)
+        AbortableChanged(true);
+    struct TEnd
+    {
+        TUiWaiter &Waiter;
+        ~TEnd()
+        {
+            Waiter.FAbort = nullptr;
+            if (Waiter.AbortableChanged)
+                Waiter.AbortableChanged(false);
+        }
+    } end{*this};
+    return Run(work);
+}
+
+bool TUiWaiter::Abort()
+{
+    if (!FAbort || FAborted)
+        return false;
+    FAborted = true;
+    FAbort();
+    return true;
+}
+
+bool TUiWaiter::TakeAborted()
+{
+    return std::exchange(FAborted, false);
+}
+
 void TUiWaiter::Pause(int ms)
 {
     TInputBlocker blocker(*this);
@@ -97,6 +134,11 @@ void TUiWaiter::Pause(int ms)
 void TUiWaiter::LetInputThrough(QObject *control)
 {
     control->setProperty(InputThroughProperty, true);
+}
+
+bool TUiWaiter::LetsInputThrough(const QObject *control)
+{
+    return control->property(InputThroughProperty).toBool();
 }
 
 void TUiWaiter::ProcessPendingEvents()

@@ -14,11 +14,16 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int PauseBeforeOperationMs = 350;
+const QString AbortedOutcome = u"Обмен прерван пользователем: выполнила ли ККТ команду, неизвестно. Проверьте "
+                               u"состояние ККТ, прежде чем повторять операцию."_s;
 
 } // namespace
 
 TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpec(std::move(spec))
 {
+    // Taken before the window disables what could start another operation,
+    // which moves the focus away from the button pressed.
+    FFocusBefore = FocusWidget();
     FStarted = FShell.TryBeginOperation();
     if (!FStarted)
         return;
@@ -30,7 +35,6 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
             FSpec.Memo->AddLine(FSpec.Heading);
     }
     FShell.SetActivity(FSpec.Activity.isEmpty() ? QString() : u"  "_s + FSpec.Activity + u" ..."_s);
-    FFocusBefore = FocusWidget();
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(false);
     FFocusAfterLock = FocusWidget();
@@ -50,10 +54,10 @@ TOperation::~TOperation()
     FShell.SetActivity(QString());
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(true);
+    FShell.EndOperation();
     if (FFocusBefore && FocusWidget() == FFocusAfterLock && FFocusBefore->isEnabled())
         FFocusBefore->setFocus(Qt::OtherFocusReason);
     QApplication::restoreOverrideCursor();
-    FShell.EndOperation();
 }
 
 QWidget *TOperation::FocusWidget() const
@@ -65,7 +69,11 @@ QWidget *TOperation::FocusWidget() const
 
 bool TOperation::Call(const TCommand &command)
 {
-    return FShell.Services().Waiter->Run([&] { return command(*FClient); });
+    TUiWaiter &waiter = *FShell.Services().Waiter;
+    const bool done = waiter.Run([&] { return command(*FClient); }, [this] { FClient->Abort(); });
+    if (waiter.TakeAborted())
+        FAborted = true;
+    return done;
 }
 
 bool TOperation::Open()
@@ -159,8 +167,12 @@ void TOperation::ReportError(const QString &shownHeadline)
         if (!headline.isEmpty())
             FSpec.Memo->AddLines({headline, QString()});
         FSpec.Memo->AddLine(error);
+        if (FAborted)
+            FSpec.Memo->AddLines({QString(), AbortedOutcome});
         return;
     }
-    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, headline.isEmpty() ? error : headline + u"\r\n\r\n"_s + error,
-                                           miError);
+    QString text = headline.isEmpty() ? error : headline + u"\r\n\r\n"_s + error;
+    if (FAborted)
+        text += u"\r\n\r\n"_s + AbortedOutcome;
+    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, text, miError);
 }

@@ -45,8 +45,11 @@ using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 //     op.Close();
 //     ... present op.Client().StatusInfo() ...
 //
-// Exchanges run off the user-interface thread (TUiWaiter). While another
-// operation runs, a new one does nothing and Open returns false. The focus
+// Exchanges run off the user-interface thread (TUiWaiter); the user may
+// abandon one ("Прервать", Escape), and the failure then says that its
+// outcome is unknown. While an operation runs, the window shows disabled
+// whatever could start another one; a new one would do nothing and Open
+// would return false. The focus
 // goes back to where it was (usually the button that started the
 // operation) unless the handler put it somewhere on purpose.
 class TOperation
@@ -83,6 +86,7 @@ private:
     TShell &FShell;
     TOperationSpec FSpec;
     bool FStarted = false;
+    bool FAborted = false; // the user abandoned an exchange: its outcome is unknown
     std::unique_ptr<TQZFRZorv740Protocol> FClient;
     QPointer<QWidget> FFocusBefore;    // e.g. the button pressed
     QPointer<QWidget> FFocusAfterLock; // where Qt moved it from a locked control

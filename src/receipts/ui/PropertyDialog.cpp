@@ -57,6 +57,7 @@ TPropertyDialog::TPropertyDialog(TShell &shell, const TSpec &spec, const TPropTa
         FHint->setText(definition ? definition->Hint : QString());
     };
     FGrid->EllipsisClicked = [this](const QString &field) { EllipsisClicked(field); };
+    FGrid->Today = [this] { return FShell.Services().Now().date(); };
 }
 
 QString TPropertyDialog::Hint() const
@@ -124,8 +125,8 @@ void TPropertyDialog::done(int result)
 
 void TPropertyDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Reached only when no cell is being edited: the editor takes its own
-    // Enter and Escape.
+    // Reached only when no cell is being edited: the grid's editors take
+    // their own Enter and Escape.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         OkButtonClick();
         return;

@@ -1,17 +1,22 @@
 #include "receipts/ui/PropertyGrid.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QValidator>
+
+#include "common/AmountText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,6 +24,23 @@ namespace {
 
 constexpr int FieldRole = Qt::UserRole + 1;
 const QDate NoDate(1899, 12, 30); // shown as an empty cell
+
+// What may stand in an amount cell while it is typed: an amount, nothing,
+// or what could still become one.
+class TAmountValidator final : public QValidator
+{
+public:
+    TAmountValidator(int decimals, QObject *parent) : QValidator(parent), FDecimals(decimals) {}
+    State validate(QString &input, int &) const override
+    {
+        if (input.trimmed().isEmpty() || TAmountText::Parse(input, FDecimals))
+            return Acceptable;
+        return TAmountText::IsTypable(input, TAmountText::MaxWholeDigits, FDecimals) ? Intermediate : Invalid;
+    }
+
+private:
+    int FDecimals;
+};
 
 } // namespace
 
@@ -51,6 +73,8 @@ public:
             // The lowest date stands for "no date".
             edit->setMinimumDate(NoDate);
             edit->setSpecialValueText(u" "_s);
+            // An empty date's calendar opens at today, not at "no date".
+            edit->calendarWidget()->installEventFilter(const_cast<TPropertyDelegate *>(this));
             editor = edit;
             break;
         }
@@ -61,7 +85,7 @@ public:
             if (field->Kind == pkInteger)
                 line->setValidator(new QIntValidator(line));
             if (field->Kind == pkCurrency || field->Kind == pkQuantity)
-                line->setValidator(new QRegularExpressionValidator(QRegularExpression(u"-?[0-9 ]*([.,][0-9]*)?"_s), line));
+                line->setValidator(new TAmountValidator(field->Kind == pkCurrency ? 2 : 4, line));
             editor = line;
         }
         }
@@ -112,6 +136,33 @@ public:
     }
 
     bool IsEditing() const { return FEditor != nullptr; }
+
+protected:
+    // Enter commits the value and stays in the grid (only an Enter outside
+    // an editor is the dialog's OK); Tab commits and leaves the grid; a
+    // value that cannot be taken keeps its editor open. Escape cancels, as
+    // the base class does.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (object != FEditor) {
+            auto *calendar = qobject_cast<QCalendarWidget *>(object);
+            if (calendar && event->type() == QEvent::Show && calendar->selectedDate() == NoDate) {
+                const QDate today = FGrid.Today();
+                calendar->setCurrentPage(today.year(), today.month());
+            }
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+            return QStyledItemDelegate::eventFilter(object, event);
+        if (auto *combo = qobject_cast<QComboBox *>(FEditor); combo && combo->view()->isVisible())
+            return false; // the open list takes its own Enter
+        if (CommitPending() && (key == Qt::Key_Tab || key == Qt::Key_Backtab))
+            FGrid.LeaveToNeighbour(key == Qt::Key_Tab);
+        return true;
+    }
 
 private:
     static QString EditorValue(QWidget *editor, const TPropField &field)
@@ -235,7 +286,7 @@ void TPropertyGrid::Refresh()
         for (int j = 0; j < node->childCount(); ++j)
             RefreshRow(node->child(j));
     }
-    setCurrentItem(ItemOf(FModel.Selected()));
+    setCurrentItem(ItemOf(FModel.Selected()), 1);
     FRefreshing = false;
 }
 
@@ -274,9 +325,28 @@ bool TPropertyGrid::IsEditing() const
 void TPropertyGrid::SelectField(const QString &field)
 {
     FModel.Select(field);
-    setCurrentItem(ItemOf(field));
+    setCurrentItem(ItemOf(field), 1);
     if (SelectionChanged)
         SelectionChanged(field);
+}
+
+bool TPropertyGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // The caption column has no editor: keys and F2 edit the row's value.
+    const QModelIndex value = index.siblingAtColumn(1);
+    const TPropField *field = FModel.Table().Field(FieldOf(itemFromIndex(index)));
+    if (field && field->Kind == pkCount && trigger == EditKeyPressed) {
+        if (EllipsisClicked)
+            EllipsisClicked(field->Name);
+        return true;
+    }
+    return QTreeWidget::edit(field ? value : index, trigger, event);
+}
+
+void TPropertyGrid::LeaveToNeighbour(bool forward)
+{
+    setFocus(Qt::OtherFocusReason);
+    focusNextPrevChild(forward);
 }
 
 void TPropertyGrid::RowDoubleClicked(QTreeWidgetItem *item)

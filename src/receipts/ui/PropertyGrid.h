@@ -2,6 +2,7 @@
 
 #include "receipts/PropertyModel.h"
 
+#include <QDate>
 #include <QTreeWidget>
 
 #include <functional>
@@ -30,14 +31,24 @@ public:
     void SelectField(const QString &field);
     QTreeWidgetItem *ItemOf(const QString &field) const;
 
-    // The ellipsis button of a count row was pressed.
+    // The date an empty date's calendar opens at.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+    // The ellipsis button of a count row was pressed (or F2 on that row).
     std::function<void(const QString &field)> EllipsisClicked;
     // The selected row changed (empty: none or a category).
     std::function<void(const QString &field)> SelectionChanged;
 
+    using QTreeWidget::edit;
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+
 private:
     friend class TPropertyDelegate;
 
+    // After a value was committed with Tab: the focus goes to the dialog's
+    // next (previous) control.
+    void LeaveToNeighbour(bool forward);
     QString FieldOf(const QTreeWidgetItem *item) const;
     void Build();
     void RefreshRow(QTreeWidgetItem *item);

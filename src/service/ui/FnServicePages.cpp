@@ -73,7 +73,7 @@ bool TFnServicePage::RunResetDebugFn()
 TCloseFnPage::TCloseFnPage(TShell &shell)
     : TPageFrame(ptCloseFn, u"Сервис ФН - Закрытие ФН"_s), FShell(shell), FCloseFnCashierNameEdit(new QLineEdit),
       FCloseFnCashierInnEdit(new QLineEdit), FCloseFnAddressEdit(new QLineEdit), FCloseFnLocationEdit(new QLineEdit),
-      FCloseFnButton(NewPageButton(u"CloseFnButton"_s, u"Закрыть ФН"_s))
+      FCloseFnButton(NewPageButton(u"CloseFnButton"_s, u"Закрыть ФН"_s)), FCloseFnResultLabel(new QLabel)
 {
     setObjectName(u"Page_CloseFn"_s);
     struct TRow
@@ -120,6 +120,11 @@ TCloseFnPage::TCloseFnPage(TShell &shell)
     row->addWidget(FCloseFnButton);
     row->addStretch(1);
     Body()->addLayout(row);
+    FCloseFnResultLabel->setObjectName(u"CloseFnResultLabel"_s);
+    FCloseFnResultLabel->setWordWrap(true);
+    FCloseFnResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Body()->addSpacing(12);
+    Body()->addWidget(FCloseFnResultLabel);
     Body()->addStretch(1);
     connect(FCloseFnButton, &QPushButton::clicked, this, [this] { CloseFnButtonClick(); });
 }
@@ -130,6 +135,7 @@ void TCloseFnPage::ResetPage()
     FCloseFnCashierInnEdit->setText(FShell.CashierInn());
     FCloseFnAddressEdit->clear();
     FCloseFnLocationEdit->clear();
+    FCloseFnResultLabel->clear();
 }
 
 void TCloseFnPage::CloseFnButtonClick()
@@ -152,7 +158,11 @@ void TCloseFnPage::CloseFnButtonClick()
     const TCashierInfo cashier{FCloseFnCashierNameEdit->text(), FCloseFnCashierInnEdit->text()};
     const QString address = FCloseFnAddressEdit->text();
     const QString location = FCloseFnLocationEdit->text();
-    op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); });
+    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); }))
+        return;
+    const QString result = TFnServiceChecks::CloseFnResult(op.Client().FiscalDocInfo());
+    FCloseFnResultLabel->setText(result);
+    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, result, miInformation);
 }
 
 bool TCloseFnPage::CheckBeforeClose()

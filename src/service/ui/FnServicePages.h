@@ -2,6 +2,7 @@
 
 #include "app/shell/PageFrame.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TShell;
@@ -43,4 +44,5 @@ private:
     QLineEdit *FCloseFnAddressEdit;
     QLineEdit *FCloseFnLocationEdit;
     QPushButton *FCloseFnButton;
+    QLabel *FCloseFnResultLabel; // the closing report of the last close
 };

@@ -129,7 +129,7 @@ TKktNumBox::TKktNumBox(TShell &shell, QWidget *parent)
     setObjectName(u"KktNumBox"_s);
     QPushButton *read = NewButton(u"ServKktNumReadButton"_s, u"Прочитать"_s, u"Прочитать заводской номер из ККТ"_s);
     QPushButton *write = NewButton(u"ServKktNumWriteButton"_s, u"Записать"_s, u"Записать заводской номер в ККТ"_s);
-    FillBox(this, FServKktNumEdit, u"от 7 до 14 цифровых символов"_s, read, write);
+    FillBox(this, FServKktNumEdit, TKktNumMac::LengthHint(), read, write);
     connect(read, &QPushButton::clicked, this, [this] { ServKktNumReadButtonClick(); });
     connect(write, &QPushButton::clicked, this, [this] { ServKktNumWriteButtonClick(); });
 }

@@ -79,6 +79,7 @@ TSetupForm::TSetupForm(TSettings &settings, QString logDirectory, TAppServices s
     FPageList->addWidget(BuildScannerPage());
 
     auto *okButton = NewButton(this, u"OK"_s, u"OkButton"_s);
+    okButton->setDefault(true); // Enter accepts, as in every dialog
     connect(okButton, &QPushButton::clicked, this, &TSetupForm::OkButtonClick);
     auto *cancelButton = NewButton(this, u"Отмена"_s, u"CancelButton"_s);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject); // also Escape
