@@ -1,6 +1,6 @@
 // The print-markup conversion agrees with the literal algorithm it replaces.
 #include "LiteralPrintMarkup.h"
-#include "fiscal/PrintMarkup.h"
+#include "common/PrintMarkup.h"
 
 #include <cstdlib>
 

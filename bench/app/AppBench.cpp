@@ -17,13 +17,13 @@
 // of the former order, the probe made before the window is shown.
 #include "SilentPort.h"
 #include "app/MainForm.h"
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/AesGcmSecretProtector.h"
 #include "settings/KktList.h"
 #include "settings/Settings.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // The literal one grows with the square of the size; the 1 MiB case of it
 // runs once.
 #include "LiteralPrintMarkup.h"
-#include "fiscal/PrintMarkup.h"
+#include "common/PrintMarkup.h"
 
 #include <benchmark/benchmark.h>
 

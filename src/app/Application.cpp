@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "app/logic/TopLevelGuard.h"
+#include "shell/TopLevelGuard.h"
 
 #include <QIcon>
 #include <QLibraryInfo>

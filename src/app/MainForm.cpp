@@ -1,14 +1,14 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/PageFrame.h"
 #include "settings/KktList.h"
-#include "settings/SetupValues.h"
 #include "settings/Settings.h"
+#include "settings/SetupValues.h"
 #include "settings/dialogs/AboutForm.h"
 #include "settings/dialogs/SetupForm.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

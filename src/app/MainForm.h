@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/logic/AppServices.h"
-#include "app/logic/ConnectionParams.h"
 #include "app/OperationLock.h"
-#include "app/logic/ProgramPaths.h"
-#include "app/shell/PageFrame.h"
-#include "app/shell/Shell.h"
+#include "shell/AppServices.h"
+#include "shell/ConnectionParams.h"
+#include "shell/ProgramPaths.h"
+#include "shell/ui/PageFrame.h"
+#include "shell/ui/Shell.h"
 
 #include <QMainWindow>
 

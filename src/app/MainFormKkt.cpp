@@ -1,14 +1,14 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
-#include "app/logic/CashierCheck.h"
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Memo.h"
 #include "common/gui/CommonGuiHelper.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/KktList.h"
 #include "settings/Settings.h"
+#include "shell/CashierCheck.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Memo.h"
 
 #include <QActionGroup>
 #include <QApplication>

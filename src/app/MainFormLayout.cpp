@@ -1,13 +1,13 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
-#include "app/logic/UiWaiter.h"
 #include "app/pages/InfoPages.h"
-#include "app/shell/PageFrame.h"
 #include "config/ui/ConfigPages.h"
 #include "fiscal/ui/FiscalPages.h"
 #include "receipts/ui/ReceiptPages.h"
 #include "service/ui/ServicePages.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/OperationLock.h"
 
-#include "app/logic/UiWaiter.h"
+#include "shell/UiWaiter.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -1,10 +1,10 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
-#include "app/logic/ProgramPaths.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/MessageBoxDialogs.h"
 #include "settings/AesGcmSecretProtector.h"
 #include "settings/Settings.h"
+#include "shell/ProgramPaths.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/MessageBoxDialogs.h"
 
 #include <QStandardPaths>
 

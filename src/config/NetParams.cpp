@@ -47,17 +47,19 @@ TParamFieldSpec AddressField(TInterface panel, const TAddress &address)
 {
     const auto params = Panel(panel).Params;
     const auto member = address.Member;
-    return {Panel(panel).Prefix + address.Suffix, pkText, 0, 0, true, {}, 0,
-            [params, member](const TConfigParams &r) { return QVariant(r.Net.*params.*member); },
-            [params, member](TConfigParams &r, const QVariant &v) { r.Net.*params.*member = v.toString(); }};
+    return {.Name = Panel(panel).Prefix + address.Suffix,
+            .Kind = pkText,
+            .Read = [params, member](const TConfigParams &r) { return QVariant(r.Net.*params.*member); },
+            .Write = [params, member](TConfigParams &r, const QVariant &v) { r.Net.*params.*member = v.toString(); }};
 }
 
 TParamFieldSpec DhcpSpec(TInterface panel)
 {
     const auto params = Panel(panel).Params;
-    return {DhcpField(panel), pkFlag, 0, 0, true, {}, 0,
-            [params](const TConfigParams &r) { return QVariant((r.Net.*params).DHCP); },
-            [params](TConfigParams &r, const QVariant &v) { (r.Net.*params).DHCP = v.toBool(); }};
+    return {.Name = DhcpField(panel),
+            .Kind = pkFlag,
+            .Read = [params](const TConfigParams &r) { return QVariant((r.Net.*params).DHCP); },
+            .Write = [params](TConfigParams &r, const QVariant &v) { (r.Net.*params).DHCP = v.toBool(); }};
 }
 
 } // namespace

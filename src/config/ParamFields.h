@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ByName.h"
 #include "protocol/ConfigRecords.h"
 
 #include <QList>
@@ -25,15 +26,16 @@ enum TParamKind {
 
 struct TParamFieldSpec
 {
-    QString Name;
+    TByName ByName = TByName();
+    QString Name = {};
     TParamKind Kind = pkText;
     int Min = 0;
     int Max = 0;
     bool StepButtons = true;   // number fields: with step buttons
-    QStringList Items;         // list fields
+    QStringList Items = {};    // list fields
     int MaxLength = 0;         // text fields: 0 for no limit
-    std::function<QVariant(const TConfigParams &)> Read;
-    std::function<void(TConfigParams &, const QVariant &)> Write;
+    std::function<QVariant(const TConfigParams &)> Read = {};
+    std::function<void(TConfigParams &, const QVariant &)> Write = {};
 };
 
 using TParamFields = QList<TParamFieldSpec>;
@@ -62,18 +64,24 @@ struct TParamIssue
 template <class T>
 TParamFieldSpec TextField(const QString &name, T TConfigParams::*section, QString T::*member, int maxLength = 0)
 {
-    return {name, pkText, 0, 0, true, {}, maxLength,
-            [section, member](const TConfigParams &r) { return QVariant((r.*section).*member); },
-            [section, member](TConfigParams &r, const QVariant &v) { (r.*section).*member = v.toString(); }};
+    return {.Name = name,
+            .Kind = pkText,
+            .MaxLength = maxLength,
+            .Read = [section, member](const TConfigParams &r) { return QVariant((r.*section).*member); },
+            .Write = [section, member](TConfigParams &r, const QVariant &v) { (r.*section).*member = v.toString(); }};
 }
 
 template <class T>
 TParamFieldSpec NumberField(const QString &name, T TConfigParams::*section, int T::*member, int min, int max,
                             bool stepButtons = true)
 {
-    return {name, pkNumber, min, max, stepButtons, {}, 0,
-            [section, member](const TConfigParams &r) { return QVariant((r.*section).*member); },
-            [section, member](TConfigParams &r, const QVariant &v) { (r.*section).*member = v.toInt(); }};
+    return {.Name = name,
+            .Kind = pkNumber,
+            .Min = min,
+            .Max = max,
+            .StepButtons = stepButtons,
+            .Read = [section, member](const TConfigParams &r) { return QVariant((r.*section).*member); },
+            .Write = [section, member](TConfigParams &r, const QVariant &v) { (r.*section).*member = v.toInt(); }};
 }
 
 // A list whose item index is the stored value (offset: stored = index + offset);
@@ -83,12 +91,16 @@ TParamFieldSpec ListField(const QString &name, T TConfigParams::*section, int T:
                           int offset = 0)
 {
     const int count = int(items.size());
-    return {name, pkList, -1, count - 1, true, items, 0,
-            [section, member, offset, count](const TConfigParams &r) {
+    return {.Name = name,
+            .Kind = pkList,
+            .Min = -1,
+            .Max = count - 1,
+            .Items = items,
+            .Read = [section, member, offset, count](const TConfigParams &r) {
                 const int index = (r.*section).*member - offset;
                 return QVariant(index >= 0 && index < count ? index : -1);
             },
-            [section, member, offset](TConfigParams &r, const QVariant &v) {
+            .Write = [section, member, offset](TConfigParams &r, const QVariant &v) {
                 const int index = v.toInt();
                 (r.*section).*member = index < 0 ? -1 : index + offset;
             }};
@@ -97,7 +109,8 @@ TParamFieldSpec ListField(const QString &name, T TConfigParams::*section, int T:
 template <class T>
 TParamFieldSpec FlagField(const QString &name, T TConfigParams::*section, bool T::*member)
 {
-    return {name, pkFlag, 0, 0, true, {}, 0,
-            [section, member](const TConfigParams &r) { return QVariant((r.*section).*member); },
-            [section, member](TConfigParams &r, const QVariant &v) { (r.*section).*member = v.toBool(); }};
+    return {.Name = name,
+            .Kind = pkFlag,
+            .Read = [section, member](const TConfigParams &r) { return QVariant((r.*section).*member); },
+            .Write = [section, member](TConfigParams &r, const QVariant &v) { (r.*section).*member = v.toBool(); }};
 }

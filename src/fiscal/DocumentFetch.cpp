@@ -1,6 +1,6 @@
 #include "fiscal/DocumentFetch.h"
 
-#include "fiscal/PrintMarkup.h"
+#include "common/PrintMarkup.h"
 #include "protocol/QZFRZorv740Protocol.h"
 
 #include <QBuffer>

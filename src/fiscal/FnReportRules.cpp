@@ -14,11 +14,11 @@ TFnReportButtons FnReportButtons(int entry)
     case freRegistration:
     case freSettlements:
     case freXReport:
-        return {u"Запрос отчета"_s, u"Печать отчета"_s};
+        return {.Request = u"Запрос отчета"_s, .Print = u"Печать отчета"_s};
     case freFiscalDocument:
-        return {u"Запрос документа"_s, u"Печать документа"_s, true};
+        return {.Request = u"Запрос документа"_s, .Print = u"Печать документа"_s, .Copy = true};
     case freCrpt:
-        return {QString(), QString(), false, true};
+        return {.Crpt = true};
     default:
         return {};
     }
@@ -32,8 +32,8 @@ QStringList XReportTypes()
 TFdDialogFields FdDialogFields(int fdCount)
 {
     if (fdCount <= 0)
-        return {u"Номер  (0)"_s, 0, 0, 0, true};
-    return {u"Номер  (1.."_s + QString::number(fdCount) + u")"_s, fdCount, 1, 0, false};
+        return {.Title = u"Номер  (0)"_s, .ReadOnly = true};
+    return {.Title = u"Номер  (1.."_s + QString::number(fdCount) + u")"_s, .Maximum = fdCount, .RangeMinimum = 1};
 }
 
 QString FdDialogHint(int mode, int fdCount)

@@ -14,8 +14,8 @@ QStringList FnReportEntries();
 // button.
 struct TFnReportButtons
 {
-    QString Request;
-    QString Print;
+    QString Request = {};
+    QString Print = {};
     bool Copy = false;
     bool Crpt = false;   // the three buttons of the report folder
 };
@@ -28,10 +28,10 @@ QStringList XReportTypes();
 // the number fdCount (0: no documents).
 struct TFdDialogFields
 {
-    QString Title;        // of the one-document mode
-    int Maximum = 0;      // of the number; the range pair starts at Minimum
+    QString Title = {}; // of the one-document mode
+    int Maximum = 0;    // of the number; the range pair starts at Minimum
     int RangeMinimum = 0;
-    int Value = 0;        // of the number; the range pair gets RangeMinimum
+    int Value = 0;      // of the number; the range pair gets RangeMinimum
     bool ReadOnly = false;
 };
 TFdDialogFields FdDialogFields(int fdCount);

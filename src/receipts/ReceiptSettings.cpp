@@ -5,6 +5,8 @@
 #include "receipts/GoodsRules.h"
 #include "receipts/PropertyModel.h"
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -24,9 +26,9 @@ public:
     }
     int Int(const QString &key, int defaultValue = 0) const { return FIni.ReadInteger(FName, key, defaultValue); }
     bool Bool(const QString &key, bool defaultValue) const { return FIni.ReadBool(FName, key, defaultValue); }
-    TCurrency Number(const QString &key) const
+    TCurrency Number(const QString &key, TCurrency defaultValue = {}) const
     {
-        const double value = FIni.ReadFloat(FName, key, 0.0);
+        const double value = FIni.ReadFloat(FName, key, defaultValue.ToDouble());
         return TCurrency::FromDouble(TCommonHelper::ClassicRound(value, 4));
     }
     TDateTime Date(const QString &key) const
@@ -97,80 +99,191 @@ void SaveIndustry(TSectionWriter &section, const QList<TIndustryAttribute> &list
     }
 }
 
-// The agent's text fields and their keys after the "PayAgent" prefix.
-const std::pair<QString, QString TPayAgent::*> AgentTexts[] = {
-    {u"PayingOp"_s, &TPayAgent::PayingOp},           {u"PayingPhone"_s, &TPayAgent::PayingPhone},
-    {u"TransfName"_s, &TPayAgent::TransfName},       {u"TransfINN"_s, &TPayAgent::TransfINN},
-    {u"TransfAddress"_s, &TPayAgent::TransfAddress}, {u"TransfPhone"_s, &TPayAgent::TransfPhone},
-    {u"OperatorPhone"_s, &TPayAgent::OperatorPhone}, {u"SupplierPhone"_s, &TPayAgent::SupplierPhone},
-    {u"SupplierINN"_s, &TPayAgent::SupplierINN},     {u"SupplierName"_s, &TPayAgent::SupplierName},
+// One key of a dialog's section: how it is read into the dialog's record
+// and written from it. A key that is missing or cannot be read keeps the
+// record's value, so the record handed to Load carries the defaults.
+template <class TInfo>
+struct TKey
+{
+    std::function<void(const TSection &, TInfo &)> Load; // none: written only
+    std::function<void(TSectionWriter &, const TInfo &)> Save;
 };
+
+// The kinds of keys, each bound to a member through `field`, a generic
+// lambda giving the member of a record (const or not).
+template <class TInfo, class TField>
+TKey<TInfo> TextKey(const QString &key, TField field)
+{
+    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Text(key, field(info)); },
+            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Text(key, field(info)); }};
+}
+
+template <class TInfo, class TField>
+TKey<TInfo> IntKey(const QString &key, TField field)
+{
+    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Int(key, field(info)); },
+            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Int(key, field(info)); }};
+}
+
+template <class TInfo, class TField>
+TKey<TInfo> BoolKey(const QString &key, TField field)
+{
+    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Bool(key, field(info)); },
+            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Bool(key, field(info)); }};
+}
+
+template <class TInfo, class TField>
+TKey<TInfo> NumberKey(const QString &key, TField field)
+{
+    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Number(key, field(info)); },
+            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Number(key, field(info)); }};
+}
+
+// A date; written with its time when `withTime`, read either way.
+template <class TInfo, class TField>
+TKey<TInfo> DateKey(const QString &key, TField field, bool withTime = false)
+{
+    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Date(key); },
+            .Save = [key, field, withTime](TSectionWriter &s, const TInfo &info) {
+                withTime ? s.DateTime(key, field(info)) : s.Date(key, field(info));
+            }};
+}
+
+template <class TInfo>
+TKey<TInfo> IndustryKeys()
+{
+    return {.Load = [](const TSection &s, TInfo &info) { info.IndustryAttributes = LoadIndustry(s); },
+            .Save = [](TSectionWriter &s, const TInfo &info) { SaveIndustry(s, info.IndustryAttributes); }};
+}
+
+template <class TKeyOf>
+TKeyOf WrittenOnly(TKeyOf key)
+{
+    key.Load = nullptr;
+    return key;
+}
+
+#define ZORV_FIELD(member) [](auto &info) -> auto & { return info.member; }
+
+const QList<TKey<TOpenCheckInfo>> &OpenCheckKeys()
+{
+    using T = TOpenCheckInfo;
+    static const QList<TKey<T>> keys = {
+        IntKey<T>(u"CheckType"_s, ZORV_FIELD(CheckType)),
+        IntKey<T>(u"TaxSystem"_s, ZORV_FIELD(TaxSystem)),
+        TextKey<T>(u"Address"_s, ZORV_FIELD(Address)),
+        TextKey<T>(u"Location"_s, ZORV_FIELD(Location)),
+        TextKey<T>(u"AutomatNum"_s, ZORV_FIELD(AutomatNum)),
+        TextKey<T>(u"SenderEmail"_s, ZORV_FIELD(SenderEmail)),
+        TextKey<T>(u"SendCheckTo"_s, ZORV_FIELD(SendCheckTo)),
+        TextKey<T>(u"AdditionalProps"_s, ZORV_FIELD(AdditionalProps)),
+        TextKey<T>(u"CashierName"_s, ZORV_FIELD(Cashier.Name)),
+        TextKey<T>(u"CashierInn"_s, ZORV_FIELD(Cashier.INN)),
+        TextKey<T>(u"BuyerName"_s, ZORV_FIELD(Buyer.Name)),
+        TextKey<T>(u"BuyerInn"_s, ZORV_FIELD(Buyer.INN)),
+        DateKey<T>(u"BuyerBirthday"_s, ZORV_FIELD(Buyer.Birthday)),
+        TextKey<T>(u"BuyerCitizenship"_s, ZORV_FIELD(Buyer.Citizenship)),
+        TextKey<T>(u"BuyerDocType"_s, ZORV_FIELD(Buyer.DocType)),
+        TextKey<T>(u"BuyerDocData"_s, ZORV_FIELD(Buyer.DocData)),
+        TextKey<T>(u"BuyerAddress"_s, ZORV_FIELD(Buyer.Address)),
+        IntKey<T>(u"CorrectionType"_s, ZORV_FIELD(CorrectionInfo.CorrectionType)),
+        DateKey<T>(u"CorrectionDocDate"_s, ZORV_FIELD(CorrectionInfo.CauseDocDate)),
+        TextKey<T>(u"CorrectionDocNum"_s, ZORV_FIELD(CorrectionInfo.CauseDocNum)),
+        TextKey<T>(u"UserAttrName"_s, ZORV_FIELD(UserAttr.Name)),
+        TextKey<T>(u"UserAttrValue"_s, ZORV_FIELD(UserAttr.Value)),
+        IntKey<T>(u"OrcAttrID"_s, ZORV_FIELD(OrcAttribute.ID)),
+        DateKey<T>(u"OrcAttrTime"_s, ZORV_FIELD(OrcAttribute.Time), true),
+        TextKey<T>(u"OrcAttrValue"_s, ZORV_FIELD(OrcAttribute.Value)),
+        IndustryKeys<T>(),
+    };
+    return keys;
+}
+
+const QList<TKey<TGoodsInfo>> &GoodsKeys()
+{
+    using T = TGoodsInfo;
+    static const QList<TKey<T>> keys = {
+        TextKey<T>(u"ProductName"_s, ZORV_FIELD(ProductName)),
+        NumberKey<T>(u"Qty"_s, ZORV_FIELD(Qty)),
+        NumberKey<T>(u"Price"_s, ZORV_FIELD(Price)),
+        NumberKey<T>(u"Sum"_s, ZORV_FIELD(Sum)),
+        IntKey<T>(u"TaxCode"_s, ZORV_FIELD(TaxCode)),
+        IntKey<T>(u"PaymentFormCode"_s, ZORV_FIELD(PaymentFormCode)),
+        IntKey<T>(u"ProductTypeCode"_s, ZORV_FIELD(ProductTypeCode)),
+        TextKey<T>(u"CountryOfOrigin"_s, ZORV_FIELD(CountryOfOrigin)),
+        TextKey<T>(u"CustomsDeclaration"_s, ZORV_FIELD(CustomsDeclaration)),
+        NumberKey<T>(u"ExciseAmount"_s, ZORV_FIELD(ExciseAmount)),
+        TextKey<T>(u"AddInfo"_s, ZORV_FIELD(AddInfo)),
+        IntKey<T>(u"MeasureUnit"_s, ZORV_FIELD(MeasureUnit)),
+        TextKey<T>(u"AdditionalAttribute"_s, ZORV_FIELD(AdditionalAttribute)),
+        BoolKey<T>(u"PayAgentPresent"_s, ZORV_FIELD(PayAgentPresent)),
+        IntKey<T>(u"PayAgentCode"_s, ZORV_FIELD(PayAgent.Code)),
+        TextKey<T>(u"PayAgentPayingOp"_s, ZORV_FIELD(PayAgent.PayingOp)),
+        TextKey<T>(u"PayAgentPayingPhone"_s, ZORV_FIELD(PayAgent.PayingPhone)),
+        TextKey<T>(u"PayAgentTransfName"_s, ZORV_FIELD(PayAgent.TransfName)),
+        TextKey<T>(u"PayAgentTransfINN"_s, ZORV_FIELD(PayAgent.TransfINN)),
+        TextKey<T>(u"PayAgentTransfAddress"_s, ZORV_FIELD(PayAgent.TransfAddress)),
+        TextKey<T>(u"PayAgentTransfPhone"_s, ZORV_FIELD(PayAgent.TransfPhone)),
+        TextKey<T>(u"PayAgentOperatorPhone"_s, ZORV_FIELD(PayAgent.OperatorPhone)),
+        TextKey<T>(u"PayAgentSupplierPhone"_s, ZORV_FIELD(PayAgent.SupplierPhone)),
+        TextKey<T>(u"PayAgentSupplierINN"_s, ZORV_FIELD(PayAgent.SupplierINN)),
+        TextKey<T>(u"PayAgentSupplierName"_s, ZORV_FIELD(PayAgent.SupplierName)),
+        IndustryKeys<T>(),
+        // The marking data are kept for the record only: a code is sold once.
+        WrittenOnly(BoolKey<T>(u"MCInfoExists"_s, ZORV_FIELD(MCInfoExists))),
+        WrittenOnly(TextKey<T>(u"MCInfoMC"_s, ZORV_FIELD(MCInfo.MC))),
+        WrittenOnly(TextKey<T>(u"MCInfoEAN"_s, ZORV_FIELD(MCInfo.EAN))),
+        WrittenOnly(IntKey<T>(u"MCInfoProcessingMode"_s, ZORV_FIELD(MCInfo.ProcessingMode))),
+        WrittenOnly(IntKey<T>(u"MCInfoPlannedStatus"_s, ZORV_FIELD(MCInfo.PlannedStatus))),
+        WrittenOnly(IntKey<T>(u"MCInfoPartNumerator"_s, ZORV_FIELD(MCInfo.PartNumerator))),
+        WrittenOnly(IntKey<T>(u"MCInfoPartDenominator"_s, ZORV_FIELD(MCInfo.PartDenominator))),
+    };
+    return keys;
+}
+
+const QList<TKey<TCloseCheckInfo>> &CloseCheckKeys()
+{
+    using T = TCloseCheckInfo;
+    static const QList<TKey<T>> keys = {
+        TextKey<T>(u"AddHeadInfo"_s, ZORV_FIELD(AddHeadInfo)),
+        TextKey<T>(u"AddInfo"_s, ZORV_FIELD(AddInfo)),
+    };
+    return keys;
+}
+
+#undef ZORV_FIELD
+
+template <class TInfo>
+TInfo LoadKeys(const TIniFile &ini, const QString &section, const QList<TKey<TInfo>> &keys, TInfo info)
+{
+    const TSection s(ini, section);
+    for (const TKey<TInfo> &key : keys)
+        if (key.Load)
+            key.Load(s, info);
+    return info;
+}
+
+template <class TInfo>
+void SaveKeys(TIniFile &ini, const QString &section, const QList<TKey<TInfo>> &keys, const TInfo &info)
+{
+    TSectionWriter s(ini, section);
+    for (const TKey<TInfo> &key : keys)
+        key.Save(s, info);
+}
 
 } // namespace
 
 TOpenCheckInfo TReceiptSettings::LoadOpenCheckInfo(const TIniFile &ini, const QString &cashierName,
                                                    const QString &cashierInn)
 {
-    const TSection s(ini, ReceiptKeys::OpenCheck);
-    TOpenCheckInfo info;
-    info.CheckType = s.Int(u"CheckType"_s);
-    info.TaxSystem = s.Int(u"TaxSystem"_s);
-    info.Address = s.Text(u"Address"_s);
-    info.Location = s.Text(u"Location"_s);
-    info.AutomatNum = s.Text(u"AutomatNum"_s);
-    info.SenderEmail = s.Text(u"SenderEmail"_s);
-    info.SendCheckTo = s.Text(u"SendCheckTo"_s);
-    info.AdditionalProps = s.Text(u"AdditionalProps"_s);
-    info.Cashier.Name = s.Text(u"CashierName"_s, cashierName);
-    info.Cashier.INN = s.Text(u"CashierInn"_s, cashierInn);
-    info.Buyer.Name = s.Text(u"BuyerName"_s);
-    info.Buyer.INN = s.Text(u"BuyerInn"_s);
-    info.Buyer.Birthday = s.Date(u"BuyerBirthday"_s);
-    info.Buyer.Citizenship = s.Text(u"BuyerCitizenship"_s);
-    info.Buyer.DocType = s.Text(u"BuyerDocType"_s);
-    info.Buyer.DocData = s.Text(u"BuyerDocData"_s);
-    info.Buyer.Address = s.Text(u"BuyerAddress"_s);
-    info.CorrectionInfo.CorrectionType = s.Int(u"CorrectionType"_s);
-    info.CorrectionInfo.CauseDocDate = s.Date(u"CorrectionDocDate"_s);
-    info.CorrectionInfo.CauseDocNum = s.Text(u"CorrectionDocNum"_s);
-    info.UserAttr.Name = s.Text(u"UserAttrName"_s);
-    info.UserAttr.Value = s.Text(u"UserAttrValue"_s);
-    info.OrcAttribute.ID = s.Int(u"OrcAttrID"_s);
-    info.OrcAttribute.Time = s.Date(u"OrcAttrTime"_s);
-    info.OrcAttribute.Value = s.Text(u"OrcAttrValue"_s);
-    info.IndustryAttributes = LoadIndustry(s);
-    return info;
+    TOpenCheckInfo defaults;
+    defaults.Cashier = {cashierName, cashierInn};
+    return LoadKeys(ini, ReceiptKeys::OpenCheck, OpenCheckKeys(), defaults);
 }
 
 void TReceiptSettings::SaveOpenCheckInfo(TIniFile &ini, const TOpenCheckInfo &info)
 {
-    TSectionWriter s(ini, ReceiptKeys::OpenCheck);
-    s.Int(u"CheckType"_s, info.CheckType);
-    s.Int(u"TaxSystem"_s, info.TaxSystem);
-    s.Text(u"Address"_s, info.Address);
-    s.Text(u"Location"_s, info.Location);
-    s.Text(u"AutomatNum"_s, info.AutomatNum);
-    s.Text(u"SenderEmail"_s, info.SenderEmail);
-    s.Text(u"SendCheckTo"_s, info.SendCheckTo);
-    s.Text(u"AdditionalProps"_s, info.AdditionalProps);
-    s.Text(u"CashierName"_s, info.Cashier.Name);
-    s.Text(u"CashierInn"_s, info.Cashier.INN);
-    s.Text(u"BuyerName"_s, info.Buyer.Name);
-    s.Text(u"BuyerInn"_s, info.Buyer.INN);
-    s.Date(u"BuyerBirthday"_s, info.Buyer.Birthday);
-    s.Text(u"BuyerCitizenship"_s, info.Buyer.Citizenship);
-    s.Text(u"BuyerDocType"_s, info.Buyer.DocType);
-    s.Text(u"BuyerDocData"_s, info.Buyer.DocData);
-    s.Text(u"BuyerAddress"_s, info.Buyer.Address);
-    s.Int(u"CorrectionType"_s, info.CorrectionInfo.CorrectionType);
-    s.Date(u"CorrectionDocDate"_s, info.CorrectionInfo.CauseDocDate);
-    s.Text(u"CorrectionDocNum"_s, info.CorrectionInfo.CauseDocNum);
-    s.Text(u"UserAttrName"_s, info.UserAttr.Name);
-    s.Text(u"UserAttrValue"_s, info.UserAttr.Value);
-    s.Int(u"OrcAttrID"_s, info.OrcAttribute.ID);
-    s.DateTime(u"OrcAttrTime"_s, info.OrcAttribute.Time);
-    s.Text(u"OrcAttrValue"_s, info.OrcAttribute.Value);
-    SaveIndustry(s, info.IndustryAttributes);
+    SaveKeys(ini, ReceiptKeys::OpenCheck, OpenCheckKeys(), info);
 }
 
 bool TReceiptSettings::LoadPrintDoc(const TIniFile &ini)
@@ -185,26 +298,9 @@ void TReceiptSettings::SavePrintDoc(TIniFile &ini, bool printDoc)
 
 TGoodsInfo TReceiptSettings::LoadGoodsInfo(const TIniFile &ini)
 {
-    const TSection s(ini, ReceiptKeys::AddCheckPos);
-    TGoodsInfo info;
-    info.ProductName = s.Text(u"ProductName"_s, u"Тестовый товар"_s);
-    info.Qty = s.Number(u"Qty"_s);
-    info.Price = s.Number(u"Price"_s);
-    info.Sum = s.Number(u"Sum"_s);
-    info.TaxCode = s.Int(u"TaxCode"_s, 6);
-    info.PaymentFormCode = s.Int(u"PaymentFormCode"_s, 4);
-    info.ProductTypeCode = s.Int(u"ProductTypeCode"_s, 1);
-    info.CountryOfOrigin = s.Text(u"CountryOfOrigin"_s);
-    info.CustomsDeclaration = s.Text(u"CustomsDeclaration"_s);
-    info.ExciseAmount = s.Number(u"ExciseAmount"_s);
-    info.AddInfo = s.Text(u"AddInfo"_s);
-    info.MeasureUnit = s.Int(u"MeasureUnit"_s);
-    info.AdditionalAttribute = s.Text(u"AdditionalAttribute"_s);
-    info.PayAgentPresent = s.Bool(u"PayAgentPresent"_s, false);
-    info.PayAgent.Code = s.Int(u"PayAgentCode"_s);
-    for (const auto &[key, member] : AgentTexts)
-        info.PayAgent.*member = s.Text(u"PayAgent"_s + key);
-    info.IndustryAttributes = LoadIndustry(s);
+    TGoodsInfo defaults = TGoodsRules::DefaultInfo();
+    defaults.Qty = defaults.Price = defaults.Sum = TCurrency();
+    TGoodsInfo info = LoadKeys(ini, ReceiptKeys::AddCheckPos, GoodsKeys(), defaults);
 
     // The marking data start afresh: a code is sold once.
     info.MCInfoExists = TGoodsRules::IsMarkedType(info.ProductTypeCode);
@@ -220,46 +316,15 @@ TGoodsInfo TReceiptSettings::LoadGoodsInfo(const TIniFile &ini)
 
 void TReceiptSettings::SaveGoodsInfo(TIniFile &ini, const TGoodsInfo &info)
 {
-    TSectionWriter s(ini, ReceiptKeys::AddCheckPos);
-    s.Text(u"ProductName"_s, info.ProductName);
-    s.Number(u"Qty"_s, info.Qty);
-    s.Number(u"Price"_s, info.Price);
-    s.Number(u"Sum"_s, info.Sum);
-    s.Int(u"TaxCode"_s, info.TaxCode);
-    s.Int(u"PaymentFormCode"_s, info.PaymentFormCode);
-    s.Int(u"ProductTypeCode"_s, info.ProductTypeCode);
-    s.Text(u"CountryOfOrigin"_s, info.CountryOfOrigin);
-    s.Text(u"CustomsDeclaration"_s, info.CustomsDeclaration);
-    s.Number(u"ExciseAmount"_s, info.ExciseAmount);
-    s.Text(u"AddInfo"_s, info.AddInfo);
-    s.Int(u"MeasureUnit"_s, info.MeasureUnit);
-    s.Text(u"AdditionalAttribute"_s, info.AdditionalAttribute);
-    s.Bool(u"PayAgentPresent"_s, info.PayAgentPresent);
-    s.Int(u"PayAgentCode"_s, info.PayAgent.Code);
-    for (const auto &[key, member] : AgentTexts)
-        s.Text(u"PayAgent"_s + key, info.PayAgent.*member);
-    SaveIndustry(s, info.IndustryAttributes);
-    s.Bool(u"MCInfoExists"_s, info.MCInfoExists);
-    s.Text(u"MCInfoMC"_s, info.MCInfo.MC);
-    s.Text(u"MCInfoEAN"_s, info.MCInfo.EAN);
-    s.Int(u"MCInfoProcessingMode"_s, info.MCInfo.ProcessingMode);
-    s.Int(u"MCInfoPlannedStatus"_s, info.MCInfo.PlannedStatus);
-    s.Int(u"MCInfoPartNumerator"_s, info.MCInfo.PartNumerator);
-    s.Int(u"MCInfoPartDenominator"_s, info.MCInfo.PartDenominator);
+    SaveKeys(ini, ReceiptKeys::AddCheckPos, GoodsKeys(), info);
 }
 
 TCloseCheckInfo TReceiptSettings::LoadCloseCheckInfo(const TIniFile &ini)
 {
-    const TSection s(ini, ReceiptKeys::CloseCheck);
-    TCloseCheckInfo info;
-    info.AddHeadInfo = s.Text(u"AddHeadInfo"_s);
-    info.AddInfo = s.Text(u"AddInfo"_s);
-    return info;
+    return LoadKeys(ini, ReceiptKeys::CloseCheck, CloseCheckKeys(), TCloseCheckInfo());
 }
 
 void TReceiptSettings::SaveCloseCheckInfo(TIniFile &ini, const TCloseCheckInfo &info)
 {
-    TSectionWriter s(ini, ReceiptKeys::CloseCheck);
-    s.Text(u"AddHeadInfo"_s, info.AddHeadInfo);
-    s.Text(u"AddInfo"_s, info.AddInfo);
+    SaveKeys(ini, ReceiptKeys::CloseCheck, CloseCheckKeys(), info);
 }

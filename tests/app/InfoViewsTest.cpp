@@ -1,7 +1,7 @@
 #include "support/MainFormFixture.h"
 
-#include "app/shell/Memo.h"
 #include "common/CommonHelper.h"
+#include "shell/ui/Memo.h"
 
 #include <QApplication>
 

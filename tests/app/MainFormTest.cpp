@@ -1,9 +1,9 @@
 #include "support/MainFormFixture.h"
 
-#include "app/shell/Memo.h"
-#include "app/shell/PageFrame.h"
 #include "fiscal/ui/RegPage.h"
 #include "service/ui/ServicePage.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QAction>
 #include <QFile>

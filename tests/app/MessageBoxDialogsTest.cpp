@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/shell/MessageBoxDialogs.h"
+#include "shell/ui/MessageBoxDialogs.h"
 #include "support/QStringPrinter.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "support/MainFormFixture.h"
 
-#include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Operation.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -28,8 +28,10 @@ protected:
 
     TOperationSpec MemoSpec()
     {
-        return {Find<TMemo>(u"StateMemo"_s), {Form->NavTree(), Find<QPushButton>(u"ReadStateButton"_s)},
-                u"Чтение ..."_s, u"Чтение данных"_s};
+        return {.Memo = Find<TMemo>(u"StateMemo"_s),
+                .LockSet = {Form->NavTree(), Find<QPushButton>(u"ReadStateButton"_s)},
+                .Heading = u"Чтение ..."_s,
+                .Activity = u"Чтение данных"_s};
     }
 
     void ExpectRestored()
@@ -199,7 +201,7 @@ TEST_F(OperationTest, MessageBoxFormOfTheErrors)
     {
         ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Касса"_s, RefusedPort())}));
         Form->SelectKkt(1);
-        TOperation op(*Form, {nullptr, {}, QString(), u"Запись"_s});
+        TOperation op(*Form, {.Activity = u"Запись"_s});
         EXPECT_FALSE(op.Open());
     }
     ASSERT_EQ(Dialogs.Messages.size(), 1);
@@ -211,12 +213,12 @@ TEST_F(OperationTest, MessageBoxFormOfTheErrors)
     Form->SelectKkt(1);
     Host.Faults().RefuseCommand(u"GetStatus"_s, 211, u"Принтер не готов"_s);
     {
-        TOperation op(*Form, {nullptr, {}, QString(), u"Запись"_s});
+        TOperation op(*Form, {.Activity = u"Запись"_s});
         ASSERT_TRUE(op.Open());
         EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }));
     }
     {
-        TOperation op(*Form, {nullptr, {}, QString(), u"Запись"_s});
+        TOperation op(*Form, {.Activity = u"Запись"_s});
         ASSERT_TRUE(op.Open());
         EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }, false));
     }

@@ -33,35 +33,17 @@ TEST_P(AmountTextTest, ReadsEveryUsualSpellingAlikeAndRefusesWhatItCannotReadExa
         QString Text;
         qint64 Expected; // kopecks
     } cases[] = {
-        {u"150,5"_s, 15050},
-        {u"150.5"_s, 15050},
-        {u"150,50"_s, 15050},
-        {u"1 500,50"_s, 150050},
-        {u"1\u00A0500,50"_s, 150050},
-        {u"1\u202F500.50"_s, 150050},
-        {u"1 500 000"_s, 150000000},
-        {u"1500"_s, 150000},
-        {u"  1500  "_s, 150000},
-        {u"150,"_s, 15000},
-        {u",5"_s, 50},
-        {u"-2,5"_s, -250},
-        {u"0"_s, 0},
-        {u"1,5,0"_s, Refused},     // a separator twice
-        {u"150,505"_s, Refused},   // three decimals: no amount, perhaps a thousands group
-        {u"1.500,50"_s, Refused},  // both separators
-        {u"1,500.50"_s, Refused},
-        {u"15 00"_s, Refused},     // groups of three only
-        {u"1500 000"_s, Refused},
-        {u"1 50"_s, Refused},
-        {u" 1 500 "_s, 150000},
-        {u"- 5"_s, Refused},
-        {u"+5"_s, Refused},
-        {u"1e3"_s, Refused},
-        {u"١٥٠"_s, Refused},       // digits of another script
-        {u""_s, Refused},
-        {u"-"_s, Refused},
-        {u","_s, Refused},
-        {u"123456789012345"_s, Refused}, // beyond the range of an amount
+        {u"150,5"_s, 15050}, {u"150.5"_s, 15050}, {u"150,50"_s, 15050}, {u"1 500,50"_s, 150050},
+        {u"1\u00A0500,50"_s, 150050}, {u"1\u202F500.50"_s, 150050}, {u"1 500 000"_s, 150000000},
+        {u"1500"_s, 150000}, {u"  1500  "_s, 150000}, {u" 1 500 "_s, 150000}, {u"150,"_s, 15000}, {u",5"_s, 50},
+        {u"-2,5"_s, -250}, {u"0"_s, 0},
+        // Refused: a separator twice; three decimals (no amount, perhaps a
+        // thousands group); both separators; groups not of three; signs and
+        // digits of other kinds; nothing; beyond the range of an amount.
+        {u"1,5,0"_s, Refused}, {u"150,505"_s, Refused}, {u"1.500,50"_s, Refused}, {u"1,500.50"_s, Refused},
+        {u"15 00"_s, Refused}, {u"1500 000"_s, Refused}, {u"1 50"_s, Refused}, {u"- 5"_s, Refused},
+        {u"+5"_s, Refused}, {u"1e3"_s, Refused}, {u"١٥٠"_s, Refused}, {u""_s, Refused}, {u"-"_s, Refused},
+        {u","_s, Refused}, {u"123456789012345"_s, Refused},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Kopecks(TAmountText::Parse(c.Text, 2)), c.Expected) << c.Text.toStdString();

@@ -2,7 +2,7 @@
 // stand-in register: read, edit, defaults, write, checks and the restart.
 #include "ConfigFixture.h"
 
-#include "app/shell/PageFrame.h"
+#include "shell/ui/PageFrame.h"
 
 namespace {
 

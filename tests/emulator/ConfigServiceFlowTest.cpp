@@ -2,8 +2,8 @@
 // client.
 #include "ClientFixture.h"
 
+#include "common/PrintMarkup.h"
 #include "emulator/Refusals.h"
-#include "fiscal/PrintMarkup.h"
 #include "service/SysCfgCheck.h"
 
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // "ready", registration, re-registration, closing, post-fiscal, closed.
 #include "ClientFixture.h"
 
+#include "common/PrintMarkup.h"
 #include "emulator/Refusals.h"
-#include "fiscal/PrintMarkup.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Shifts, cash, receipts and documents through the real client.
 #include "ClientFixture.h"
 
+#include "common/PrintMarkup.h"
 #include "emulator/Refusals.h"
-#include "fiscal/PrintMarkup.h"
 
 #include <QTemporaryDir>
 

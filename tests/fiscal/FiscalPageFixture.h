@@ -2,8 +2,8 @@
 
 #include "support/MainFormFixture.h"
 
-#include "app/shell/Memo.h"
 #include "common/CommonHelper.h"
+#include "shell/ui/Memo.h"
 
 #include <QAbstractButton>
 #include <QApplication>

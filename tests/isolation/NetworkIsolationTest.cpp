@@ -1,21 +1,16 @@
 // scripts/test.sh runs the suite in a private network namespace in which only
-// loopback is up. There a connection to any other address is refused by the
-// machine itself before a packet is sent; this proves it with addresses of
-// every kind a test could get wrong.
+// loopback is up. This proves it by what the namespace holds, without aiming
+// a single packet anywhere: no interface but loopback, and no route that
+// leads through another one.
+#include <QFile>
 #include <QNetworkInterface>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 // The interfaces, other than loopback, that could carry a packet away.
 QStringList InterfacesUp()
@@ -27,46 +22,37 @@ QStringList InterfacesUp()
     return names;
 }
 
-// The errno of a connect to the address on port 49152, 0 when it connected.
-// A connect that is not refused at once gives up after a second.
-int ConnectError(const char *address)
+// The interfaces the kernel's routes of one table lead through; the column
+// of the interface's name differs between the IPv4 and the IPv6 table.
+QStringList RouteInterfaces(const QString &table, int nameColumn, bool header)
 {
-    sockaddr_storage target{};
-    socklen_t size = 0;
-    if (auto *v4 = reinterpret_cast<sockaddr_in *>(&target); inet_pton(AF_INET, address, &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(49152);
-        size = sizeof *v4;
-    } else if (auto *v6 = reinterpret_cast<sockaddr_in6 *>(&target); inet_pton(AF_INET6, address, &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(49152);
-        size = sizeof *v6;
-    } else {
-        ADD_FAILURE() << "not an address: " << address;
-        return 0;
-    }
-    const int socket = ::socket(target.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const timeval patience{1, 0};
-    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-    const int result = ::connect(socket, reinterpret_cast<sockaddr *>(&target), size);
-    const int error = result == 0 ? 0 : errno;
-    close(socket);
-    return error;
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList interfaces;
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = header ? 1 : 0; i < lines.size(); ++i)
+        interfaces.append(lines[i].simplified().split(u' ').value(nameColumn));
+    return interfaces;
 }
 
-TEST(NetworkIsolationTest, ConnectingOutsideLoopbackFailsAtOnceAsNetworkUnreachable)
+TEST(NetworkIsolationTest, OnlyLoopbackExistsAndNoRouteLeadsAnywhereElse)
 {
     const QStringList up = InterfacesUp();
     if (!up.isEmpty())
         GTEST_SKIP() << "the suite is not isolated (network interfaces up: " << up.join(u", ").toStdString()
                      << "); scripts/test.sh runs it in a private network namespace where the machine allows one";
 
-    // the default register's private address, another private range, and
-    // documentation ranges of IPv4 and IPv6
-    for (const char *address : {"192.168.0.1", "10.0.0.1", "192.0.2.1", "2001:db8::1"}) {
-        const int error = ConnectError(address);
-        EXPECT_EQ(error, ENETUNREACH) << address << ": " << (error ? std::strerror(error) : "connected");
-    }
+    QStringList others;
+    for (const QNetworkInterface &item : QNetworkInterface::allInterfaces())
+        if (!item.flags().testFlag(QNetworkInterface::IsLoopBack))
+            others.append(item.name());
+    EXPECT_TRUE(others.isEmpty()) << others.join(u", ").toStdString();
+
+    const QStringList ipv4 = RouteInterfaces(u"/proc/net/route"_s, 0, true);
+    EXPECT_TRUE(ipv4.isEmpty()) << "IPv4 routes through: " << ipv4.join(u", ").toStdString();
+    for (const QString &interface : RouteInterfaces(u"/proc/net/ipv6_route"_s, 9, false))
+        EXPECT_EQ(interface, u"lo"_s) << "an IPv6 route leads through another interface";
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // "Маркировка" of the receipt page against the stand-in register.
 #include "support/MainFormFixture.h"
 
-#include "app/shell/Memo.h"
 #include "emulator/RegisterState.h"
 #include "protocol/Json.h"
 #include "receipts/ui/CheckMarkCodeForm.h"
 #include "receipts/ui/MarkingOperations.h"
 #include "receipts/ui/ReceiptPage.h"
+#include "shell/ui/Memo.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -221,6 +223,9 @@ TEST_F(MarkingPageTest, FailuresBeforeTheDecisionAskNothingFailuresInItAreShownT
     EXPECT_EQ(Memo->Lines().last(), error);
     EXPECT_EQ(Dialogs.Messages.last().Text, error);
     EXPECT_EQ(Dialogs.Messages.last().Icon, miError);
+    const auto boxes = std::count_if(Dialogs.Messages.begin(), Dialogs.Messages.end(),
+                                     [](const TShownMessage &message) { return message.Icon == miError; });
+    EXPECT_EQ(boxes, 1) << "one message box, not a second one from the operation";
 }
 
 TEST_F(MarkingPageTest, CancelledDialogClearsTheMemo)

@@ -1,6 +1,5 @@
 #include "support/MainFormFixture.h"
 
-#include "app/shell/Memo.h"
 #include "common/IniFile.h"
 #include "emulator/RegisterState.h"
 #include "receipts/ui/CheckIDForm.h"
@@ -8,6 +7,7 @@
 #include "receipts/ui/PropertyGrid.h"
 #include "receipts/ui/ReceiptDialogs.h"
 #include "receipts/ui/ReceiptPage.h"
+#include "shell/ui/Memo.h"
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>

@@ -61,6 +61,72 @@ TEST(ReceiptSettings, OpeningValuesMakeTheRoundTripAndMissingOnesGiveDefaults)
     EXPECT_TRUE(TReceiptSettings::LoadOpenCheckInfo(ini, {}, {}).Buyer.Birthday.IsZero());
 }
 
+// The section as key=value lines, in the file's order.
+QStringList SectionLines(const TIniFile &ini, const QString &section)
+{
+    QStringList lines;
+    for (const QString &key : ini.ReadSection(section))
+        lines << key + u'=' + ini.ReadString(section, key, {});
+    return lines;
+}
+
+// Every key a dialog writes is read back as written: a section with a value
+// of its own in every key, loaded and saved again, is the same section.
+TEST(ReceiptSettings, EveryKeyMakesTheRoundTrip)
+{
+    TIniFile ini;
+    int n = 0;
+    const auto text = [&n] { return u"значение "_s + QString::number(++n); };
+    const auto number = [&n] { return TCurrency::FromUnits(12345 + 10000 * ++n); };
+    TOpenCheckInfo open;
+    for (QString *field : {&open.Address, &open.Location, &open.AutomatNum, &open.SenderEmail, &open.SendCheckTo,
+                           &open.AdditionalProps, &open.Cashier.Name, &open.Cashier.INN, &open.Buyer.Name,
+                           &open.Buyer.INN, &open.Buyer.Citizenship, &open.Buyer.DocType, &open.Buyer.DocData,
+                           &open.Buyer.Address, &open.CorrectionInfo.CauseDocNum, &open.UserAttr.Name,
+                           &open.UserAttr.Value, &open.OrcAttribute.Value})
+        *field = text();
+    open.CheckType = 5;
+    open.TaxSystem = 3;
+    open.CorrectionInfo.CorrectionType = 1;
+    open.OrcAttribute.ID = 9;
+    open.Buyer.Birthday = Day(1980, 5, 17);
+    open.CorrectionInfo.CauseDocDate = Day(2026, 12, 13);
+    open.OrcAttribute.Time = TDateTime::FromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(14, 5)));
+    open.IndustryAttributes = {{u"003"_s, Day(2026, 2, 1), text(), text()}};
+    TGoodsInfo goods;
+    for (QString *field : {&goods.ProductName, &goods.CountryOfOrigin, &goods.CustomsDeclaration, &goods.AddInfo,
+                           &goods.AdditionalAttribute, &goods.PayAgent.PayingOp, &goods.PayAgent.PayingPhone,
+                           &goods.PayAgent.TransfName, &goods.PayAgent.TransfINN, &goods.PayAgent.TransfAddress,
+                           &goods.PayAgent.TransfPhone, &goods.PayAgent.OperatorPhone, &goods.PayAgent.SupplierPhone,
+                           &goods.PayAgent.SupplierINN, &goods.PayAgent.SupplierName})
+        *field = text();
+    for (TCurrency *field : {&goods.Qty, &goods.Price, &goods.Sum, &goods.ExciseAmount})
+        *field = number();
+    goods.TaxCode = 2;
+    goods.PaymentFormCode = 3;
+    goods.ProductTypeCode = 7;
+    goods.MeasureUnit = 11;
+    goods.PayAgentPresent = true;
+    goods.PayAgent.Code = 5;
+    goods.IndustryAttributes = {{u"004"_s, Day(2026, 3, 1), text(), text()}};
+    goods.MCInfo.PlannedStatus = 1; // the marking data are written, and start afresh when read
+    TCloseCheckInfo close;
+    close.AddHeadInfo = text();
+    close.AddInfo = text();
+
+    TReceiptSettings::SaveOpenCheckInfo(ini, open);
+    TReceiptSettings::SaveGoodsInfo(ini, goods);
+    TReceiptSettings::SaveCloseCheckInfo(ini, close);
+    TIniFile again;
+    TReceiptSettings::SaveOpenCheckInfo(again, TReceiptSettings::LoadOpenCheckInfo(ini, {}, {}));
+    TReceiptSettings::SaveGoodsInfo(again, TReceiptSettings::LoadGoodsInfo(ini));
+    TReceiptSettings::SaveCloseCheckInfo(again, TReceiptSettings::LoadCloseCheckInfo(ini));
+    for (const QString &section : {u"OpenCheck"_s, u"AddCheckPos"_s, u"CloseCheck"_s})
+        EXPECT_EQ(SectionLines(again, section), SectionLines(ini, section)) << section.toStdString();
+    EXPECT_EQ(SectionLines(ini, u"OpenCheck"_s).size(), 25 + 5);
+    EXPECT_EQ(SectionLines(ini, u"AddCheckPos"_s).size(), 25 + 5 + 7);
+}
+
 TEST(ReceiptSettings, UnreadableEntriesGiveTheirDefaults)
 {
     TIniFile ini;

@@ -2,6 +2,7 @@
 #include "settings/dialogs/KktEditForm.h"
 #include "settings/dialogs/KktFindForm.h"
 
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -159,7 +160,14 @@ TEST_F(KktEditFormTest, TheChosenAddressComesBackAndThePortStays)
     PortSpin()->setValue(Registers.Port());
     QStringList listed;
     WhenShown<TKKtFindForm>([&](TKKtFindForm &find) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !find.Scanning(); }, 10000));
+        // The list is complete once the scan has ended, however long the
+        // machine takes for it.
+        if (find.Scanning()) {
+            QEventLoop scan;
+            find.ScanEnded = [&scan] { scan.quit(); };
+            scan.exec();
+            find.ScanEnded = nullptr;
+        }
         auto *grid = Child<QTableWidget>(find, u"DBGrid"_s);
         for (int row = 0; row < grid->rowCount(); ++row)
             listed.append(grid->item(row, 0)->text());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "app/pages/InfoPages.h"
 
-#include "app/logic/InfoLayout.h"
-#include "app/shell/Memo.h"
-#include "app/shell/MemoRead.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/InfoLayout.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/MemoRead.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QMenu>
 #include <QPushButton>

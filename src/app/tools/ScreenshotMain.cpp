@@ -4,12 +4,12 @@
 //   zorv740svc-screenshots --list
 #include "app/Application.h"
 #include "app/MainForm.h"
-#include "app/logic/UiWaiter.h"
 #include "app/tools/Shots.h"
 #include "emulator/EmulatorHost.h"
 #include "settings/AesGcmSecretProtector.h"
 #include "settings/KktList.h"
 #include "settings/Settings.h"
+#include "shell/UiWaiter.h"
 
 #include <QApplication>
 #include <QDialog>

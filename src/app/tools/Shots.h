@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/logic/DialogService.h"
+#include "shell/DialogService.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,10 @@
 #include "config/ui/ApEditForm.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/ParamField.h"
 #include "config/NetParams.h"
 #include "config/ui/ParamWidgets.h"
+#include "shell/DialogService.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/ParamField.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -20,13 +21,11 @@ namespace {
 
 constexpr int MaxFieldLength = 50;
 
+constexpr int FieldWidth = 220;
+
 QLineEdit *NewEdit(QWidget *parent, const QString &name)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(MaxFieldLength);
-    edit->setMinimumWidth(220);
-    return edit;
+    return NewTextField(name, MaxFieldLength, FieldWidth, parent);
 }
 
 } // namespace

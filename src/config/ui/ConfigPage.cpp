@@ -1,13 +1,13 @@
 #include "config/ui/ConfigPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/KktRestart.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/ParamField.h"
-#include "app/shell/Shell.h"
 #include "config/ui/ParamWidgets.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/ui/KktRestart.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/ParamField.h"
+#include "shell/ui/Shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +98,7 @@ void TConfigPage::FocusField(const QString &name)
 
 void TConfigPage::ReadPage()
 {
-    TOperation op(FShell, {nullptr, {FShell.NavTree(), FReadButton}, QString(), u"Чтение данных"_s});
+    TOperation op(FShell, {.LockSet = {FShell.NavTree(), FReadButton}, .Activity = u"Чтение данных"_s});
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
         return;
     TConfigParams record;
@@ -128,7 +128,7 @@ void TConfigPage::WritePage()
         || FShell.Services().Dialogs->Ask(u"Подтверждение"_s, *confirmation, miQuestion, dbOkCancel) != daOk)
         return;
     {
-        TOperation op(FShell, {nullptr, {FShell.NavTree(), FWriteButton}, QString(), u"Запись данных"_s});
+        TOperation op(FShell, {.LockSet = {FShell.NavTree(), FWriteButton}, .Activity = u"Запись данных"_s});
         if (!op.Open())
             return;
         const TParamValues values = Values();

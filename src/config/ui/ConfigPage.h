@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
+#include "common/ByName.h"
 #include "config/ParamFields.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QMap>
 
@@ -12,21 +13,22 @@ class TShell;
 // is read first, so that what the page does not show keeps its values.
 struct TConfigWriteStep
 {
-    int Section;
+    int Section = {};
     bool MergeCurrent = false;
 };
 
 struct TConfigPageSpec
 {
-    int Tag;
-    QString Name;        // object name, "Page_Params_…"
-    QString Header;
-    QString ButtonPrefix; // "ParamOfd" -> ParamOfdReadButton, …WriteButton, …DefaultButton
-    QList<int> ReadSections;
-    QList<TConfigWriteStep> WriteSteps;
-    TParamFields Fields;
-    QString DefaultQuestion; // empty: the page has no defaults button
-    QString SuccessText;     // the restart offer is appended
+    TByName ByName = TByName();
+    int Tag = {};
+    QString Name = {};            // object name, "Page_Params_…"
+    QString Header = {};
+    QString ButtonPrefix = {};    // "ParamOfd" -> ParamOfdReadButton, …WriteButton, …DefaultButton
+    QList<int> ReadSections = {};
+    QList<TConfigWriteStep> WriteSteps = {};
+    TParamFields Fields = {};
+    QString DefaultQuestion = {}; // empty: the page has no defaults button
+    QString SuccessText = {};     // the restart offer is appended
 };
 
 // The pattern every configuration page follows: locked until read from the

@@ -15,15 +15,11 @@ namespace {
 
 TConfigPageSpec Spec()
 {
-    return {ptParamsHeaders,
-            u"Page_Params_Headers"_s,
-            u"Параметры ККТ - Параметры чека"_s,
-            u"ParamHeaders"_s,
-            {csHeaders, csOptions},
-            {{csHeaders}, {csOptions, true}},
-            Fields(),
-            u"Установить по умолчанию значения параметров чека?"_s,
-            u"Параметры чека успешно записаны."_s};
+    return {.Tag = ptParamsHeaders, .Name = u"Page_Params_Headers"_s, .Header = u"Параметры ККТ - Параметры чека"_s,
+            .ButtonPrefix = u"ParamHeaders"_s, .ReadSections = {csHeaders, csOptions},
+            .WriteSteps = {{csHeaders}, {csOptions, true}}, .Fields = Fields(),
+            .DefaultQuestion = u"Установить по умолчанию значения параметров чека?"_s,
+            .SuccessText = u"Параметры чека успешно записаны."_s};
 }
 
 QLabel *Hint(QWidget *parent)

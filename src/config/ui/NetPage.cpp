@@ -1,12 +1,12 @@
 #include "config/ui/NetPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/ParamField.h"
-#include "app/shell/Shell.h"
 #include "config/ui/ApEditForm.h"
 #include "config/ui/ParamWidgets.h"
 #include "settings/dialogs/DialogSupport.h"
+#include "shell/DialogService.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/ParamField.h"
+#include "shell/ui/Shell.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,15 +28,9 @@ constexpr int DhcpColumn = 2;
 
 TConfigPageSpec Spec()
 {
-    return {ptParamsNet,
-            u"Page_Params_Net"_s,
-            u"Параметры ККТ - Сетевые интерфейсы"_s,
-            u"ParamNet"_s,
-            {csNet},
-            {{csNet}},
-            Fields(),
-            QString(),
-            u"Параметры сетевых интерфейсов успешно записаны."_s};
+    return {.Tag = ptParamsNet, .Name = u"Page_Params_Net"_s, .Header = u"Параметры ККТ - Сетевые интерфейсы"_s,
+            .ButtonPrefix = u"ParamNet"_s, .ReadSections = {csNet}, .WriteSteps = {{csNet}}, .Fields = Fields(),
+            .SuccessText = u"Параметры сетевых интерфейсов успешно записаны."_s};
 }
 
 } // namespace

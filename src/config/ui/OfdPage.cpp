@@ -1,11 +1,11 @@
 #include "config/ui/OfdPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,15 +22,10 @@ constexpr int MillisecondsPerSecond = 1000;
 
 TConfigPageSpec Spec()
 {
-    return {ptParamsOfd,
-            u"Page_Params_Ofd"_s,
-            u"Параметры ККТ - Серверы"_s,
-            u"ParamOfd"_s,
-            {csOFD},
-            {{csOFD}},
-            Fields(),
-            u"Установить по умолчанию параметры серверов?"_s,
-            u"Параметры серверов успешно записаны."_s};
+    return {.Tag = ptParamsOfd, .Name = u"Page_Params_Ofd"_s, .Header = u"Параметры ККТ - Серверы"_s,
+            .ButtonPrefix = u"ParamOfd"_s, .ReadSections = {csOFD}, .WriteSteps = {{csOFD}}, .Fields = Fields(),
+            .DefaultQuestion = u"Установить по умолчанию параметры серверов?"_s,
+            .SuccessText = u"Параметры серверов успешно записаны."_s};
 }
 
 } // namespace
@@ -102,7 +97,7 @@ void TOfdPage::CheckConnect(TServer server)
     const QString url = values.value(UrlField(server)).toString();
     const int port = values.value(PortField(server)).toInt();
     const int timeout = values.value(TimeoutField(server)).toInt();
-    TOperation op(Shell(), {nullptr, {Shell().NavTree(), FCheckButtons[server]}, QString(), u"Проверка связи"_s});
+    TOperation op(Shell(), {.LockSet = {Shell().NavTree(), FCheckButtons[server]}, .Activity = u"Проверка связи"_s});
     if (!op.Open())
         return;
     op.Client().SetReadTimeoutConstant(timeout * MillisecondsPerSecond);

@@ -16,15 +16,10 @@ namespace {
 
 TConfigPageSpec Spec()
 {
-    return {ptParamsOptions,
-            u"Page_Params_Options"_s,
-            u"Параметры ККТ - Опции"_s,
-            u"ParamOptions"_s,
-            {csOptions},
-            {{csOptions, true}},
-            Fields(),
-            u"Установить по умолчанию значения опций?"_s,
-            u"Опции успешно записаны."_s};
+    return {.Tag = ptParamsOptions, .Name = u"Page_Params_Options"_s, .Header = u"Параметры ККТ - Опции"_s,
+            .ButtonPrefix = u"ParamOptions"_s, .ReadSections = {csOptions}, .WriteSteps = {{csOptions, true}},
+            .Fields = Fields(), .DefaultQuestion = u"Установить по умолчанию значения опций?"_s,
+            .SuccessText = u"Опции успешно записаны."_s};
 }
 
 struct TRow

@@ -1,6 +1,6 @@
 #include "config/ui/ParamWidgets.h"
 
-#include "app/logic/DialogService.h"
+#include "shell/DialogService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

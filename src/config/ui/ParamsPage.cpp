@@ -1,6 +1,6 @@
 #include "config/ui/ParamsPage.h"
 
-#include "app/shell/Shell.h"
+#include "shell/ui/Shell.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

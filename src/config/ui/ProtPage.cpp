@@ -1,10 +1,10 @@
 #include "config/ui/ProtPage.h"
 
-#include "app/shell/Shell.h"
 #include "config/ProtParams.h"
 #include "config/ui/ParamWidgets.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "shell/ui/Shell.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,15 +23,10 @@ namespace {
 
 TConfigPageSpec Spec()
 {
-    return {ptParamsProt,
-            u"Page_Params_Prot"_s,
-            u"Параметры ККТ - Сетевые протоколы"_s,
-            u"ParamProt"_s,
-            {csServers},
-            {{csServers}},
-            Fields(),
-            u"Установить по умолчанию параметры сетевых протоколов?"_s,
-            u"Параметры сетевых протоколов успешно записаны."_s};
+    return {.Tag = ptParamsProt, .Name = u"Page_Params_Prot"_s, .Header = u"Параметры ККТ - Сетевые протоколы"_s,
+            .ButtonPrefix = u"ParamProt"_s, .ReadSections = {csServers}, .WriteSteps = {{csServers}},
+            .Fields = Fields(), .DefaultQuestion = u"Установить по умолчанию параметры сетевых протоколов?"_s,
+            .SuccessText = u"Параметры сетевых протоколов успешно записаны."_s};
 }
 
 } // namespace

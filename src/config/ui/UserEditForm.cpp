@@ -1,8 +1,9 @@
 #include "config/ui/UserEditForm.h"
 
-#include "app/logic/DialogService.h"
 #include "config/UsersParams.h"
 #include "config/ui/ParamWidgets.h"
+#include "shell/DialogService.h"
+#include "shell/ui/PageWidgets.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -17,20 +18,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QLineEdit *NewEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    edit->setMinimumWidth(300);
-    return edit;
-}
+constexpr int FieldWidth = 300;
 
 } // namespace
 
 TUserEditForm::TUserEditForm(TDialogService &dialogs, QWidget *parent)
-    : QDialog(parent), FDialogs(dialogs), FLoginEdit(NewEdit(this, u"LoginEdit"_s, 512)),
-      FNameEdit(NewEdit(this, u"NameEdit"_s, 512)), FPassEdit(NewEdit(this, u"PassEdit"_s, 50))
+    : QDialog(parent), FDialogs(dialogs), FLoginEdit(NewTextField(u"LoginEdit"_s, 512, FieldWidth, this)),
+      FNameEdit(NewTextField(u"NameEdit"_s, 512, FieldWidth, this)),
+      FPassEdit(NewTextField(u"PassEdit"_s, 50, FieldWidth, this))
 {
     setObjectName(u"UserEditForm"_s);
     setWindowTitle(u"Пользователь ККТ"_s);

@@ -1,14 +1,14 @@
 #include "config/ui/UsersPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "config/UsersParams.h"
 #include "config/ui/ParamWidgets.h"
-#include "settings/dialogs/DialogSupport.h"
 #include "config/ui/UserEditForm.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "settings/dialogs/DialogSupport.h"
+#include "shell/DialogService.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,15 +25,10 @@ namespace {
 
 TConfigPageSpec Spec()
 {
-    return {ptParamsUsers,
-            u"Page_Params_Users"_s,
-            u"Параметры ККТ - Пользователи"_s,
-            u"ParamUsers"_s,
-            {csUsers},
-            {{csUsers}},
-            {},
-            u"Задать по умолчанию список пользователей ККТ?"_s,
-            u"Параметры пользователей успешно записаны."_s};
+    return {.Tag = ptParamsUsers, .Name = u"Page_Params_Users"_s, .Header = u"Параметры ККТ - Пользователи"_s,
+            .ButtonPrefix = u"ParamUsers"_s, .ReadSections = {csUsers}, .WriteSteps = {{csUsers}}, .Fields = {},
+            .DefaultQuestion = u"Задать по умолчанию список пользователей ККТ?"_s,
+            .SuccessText = u"Параметры пользователей успешно записаны."_s};
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/Operation.h"
+#include "shell/ui/Operation.h"
 
 #include <QString>
 

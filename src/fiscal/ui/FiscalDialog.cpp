@@ -1,7 +1,7 @@
 #include "fiscal/ui/FiscalDialog.h"
 
-#include "app/logic/DialogService.h"
 #include "settings/dialogs/DialogSupport.h"
+#include "shell/DialogService.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,5 +1,7 @@
 #include "fiscal/ui/FiscalDialogFields.h"
 
+#include "shell/ui/PageWidgets.h"
+
 #include <QLabel>
 #include <QSpinBox>
 
@@ -7,8 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 QSpinBox *NewNumberSpin(QWidget *parent, const QString &name)
 {
-    auto *spin = new QSpinBox(parent);
-    spin->setObjectName(name);
+    QSpinBox *spin = NewNumberField(name, 0, 99, parent); // the dialog sets the range it asks for
     spin->setMinimumWidth(120);
     return spin;
 }

@@ -1,13 +1,13 @@
 // The offline marking report (ЦРПТ) of the reports page.
 #include "fiscal/ui/FnReportsPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
-#include "app/shell/Shell.h"
 #include "fiscal/CrptReport.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/Shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,8 +129,11 @@ void TFnReportsPage::SaveCrptReportButtonClick()
     if (FLastCrptReport.isEmpty())
         return dialogs.ShowMessage(u"Информация"_s, u"Сначала необходимо сформировать отчет"_s, miError);
     const QFileInfo report(FLastCrptReport);
-    const QString target = dialogs.SaveFileName({u"Сохранить как ..."_s, report.absolutePath(), report.fileName(),
-                                                 u"*.crpt (*.crpt);;*.* (*)"_s, u"crpt"_s});
+    const QString target = dialogs.SaveFileName({.Title = u"Сохранить как ..."_s,
+                                                 .Directory = report.absolutePath(),
+                                                 .FileName = report.fileName(),
+                                                 .Filter = u"*.crpt (*.crpt);;*.* (*)"_s,
+                                                 .DefaultSuffix = u"crpt"_s});
     if (target.isEmpty() || QFileInfo(target) == report)
         return;
     QFile source(FLastCrptReport);

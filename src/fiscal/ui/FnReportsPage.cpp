@@ -1,11 +1,5 @@
 #include "fiscal/ui/FnReportsPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "fiscal/DocumentFetch.h"
 #include "fiscal/FnReportRules.h"
 #include "fiscal/ui/DocumentCommand.h"
@@ -13,6 +7,12 @@
 #include "fiscal/ui/FnReportDialogForm.h"
 #include "fiscal/ui/PrintReportDialogForm.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

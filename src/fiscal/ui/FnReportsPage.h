@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
 #include "protocol/InfoRecords.h"
+#include "shell/ui/PageFrame.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "fiscal/ui/InputSumDialogForm.h"
 
-#include "app/logic/DialogService.h"
 #include "fiscal/SumEntry.h"
 #include "fiscal/ui/SumCalcEdit.h"
+#include "shell/DialogService.h"
 
 #include <QCheckBox>
 #include <QLabel>

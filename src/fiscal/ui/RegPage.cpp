@@ -1,14 +1,14 @@
 #include "fiscal/ui/RegPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Operation.h"
-#include "app/shell/ParamField.h"
-#include "app/shell/Shell.h"
 #include "fiscal/RegFile.h"
 #include "fiscal/RegRunChecks.h"
 #include "fiscal/ui/RegReasonCombo.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/ParamField.h"
+#include "shell/ui/Shell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,7 +182,7 @@ QList<QWidget *> TRegPage::LockSet() const
 
 bool TRegPage::ReadRegFromKkt()
 {
-    TOperation op(FShell, {nullptr, LockSet(), QString(), u"Чтение данных"_s});
+    TOperation op(FShell, {.LockSet = LockSet(), .Activity = u"Чтение данных"_s});
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
         return false;
     const TFNInfo fn = op.Client().StatusInfo().FNInfo;
@@ -213,7 +213,7 @@ QString TRegPage::KktNumForFile()
 {
     if (!FKKtRegInfo.KktNum.isEmpty())
         return FKKtRegInfo.KktNum;
-    TOperationSpec spec{nullptr, LockSet(), QString(), u"Чтение из ККТ зав. номера"_s};
+    TOperationSpec spec{.LockSet = LockSet(), .Activity = u"Чтение из ККТ зав. номера"_s};
     spec.Quiet = true;
     TOperation op(FShell, spec);
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
@@ -228,7 +228,11 @@ void TRegPage::RegSaveToFileButtonClick()
 {
     const QString kktNum = KktNumForFile();
     const QString fileName = FShell.Services().Dialogs->SaveFileName(
-        {u"Сохранить как ..."_s, FShell.Paths().ProgramDir, TRegFile::ProposedName(kktNum), FileFilter, FileSuffix});
+        {.Title = u"Сохранить как ..."_s,
+         .Directory = FShell.Paths().ProgramDir,
+         .FileName = TRegFile::ProposedName(kktNum),
+         .Filter = FileFilter,
+         .DefaultSuffix = FileSuffix});
     if (fileName.isEmpty())
         return;
     CollectRegInfo(FKKtRegInfo);
@@ -241,7 +245,7 @@ void TRegPage::RegSaveToFileButtonClick()
 void TRegPage::RegLoadFromFileButtonClick()
 {
     const QString fileName = FShell.Services().Dialogs->OpenFileName(
-        {u"Выбор файла"_s, FShell.Paths().ProgramDir, QString(), FileFilter, FileSuffix});
+        {.Title = u"Выбор файла"_s, .Directory = FShell.Paths().ProgramDir, .Filter = FileFilter, .DefaultSuffix = FileSuffix});
     if (fileName.isEmpty())
         return;
     TRegOperType operType = rotRegistration;

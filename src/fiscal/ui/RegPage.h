@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
 #include "fiscal/RegPageData.h"
 #include "fiscal/RegValidation.h"
 #include "protocol/RegistrationInfo.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QHash>
 
@@ -47,7 +47,7 @@ protected:
 private:
     void BuildControls();
     QWidget *BuildRegGroup();
-    QLineEdit *NewTextField(const QString &name, QString TRegPageData::*field);
+    QLineEdit *NewBoundField(const QString &name, QString TRegPageData::*field);
     QCheckBox *NewModeBox(const QString &name, const QString &caption, bool TKKTRegistrationMode::*flag);
     QCheckBox *NewTaxBox(const QString &name, const QString &caption, bool TKKTRegistrationTaxSystems::*flag);
 

@@ -1,10 +1,10 @@
 // The controls of the registration page and how they are laid out.
 #include "fiscal/ui/RegPage.h"
 
-#include "app/shell/PageWidgets.h"
-#include "app/shell/ParamField.h"
 #include "common/FFDReregFNReasons.h"
 #include "fiscal/ui/RegReasonCombo.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/ParamField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,14 +43,6 @@ void AddRow(QGridLayout *grid, QLabel *caption, QWidget *field, int column = 0)
     grid->addWidget(field, row, column + 1);
 }
 
-QSpinBox *NewPortSpin(const QString &name)
-{
-    auto *spin = new QSpinBox;
-    spin->setObjectName(name);
-    spin->setRange(0, MaxPort);
-    return spin;
-}
-
 // A server's URL and port in a box of their own.
 QGroupBox *ServerBox(const QString &title, QLineEdit *url, QSpinBox *port)
 {
@@ -75,10 +67,9 @@ QGroupBox *CheckBoxGroup(const QString &title, const QList<QCheckBox *> &boxes, 
 
 } // namespace
 
-QLineEdit *TRegPage::NewTextField(const QString &name, QString TRegPageData::*field)
+QLineEdit *TRegPage::NewBoundField(const QString &name, QString TRegPageData::*field)
 {
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
+    QLineEdit *edit = NewTextField(name, 0, 0);
     FTextFields.append({edit, field});
     return edit;
 }
@@ -136,8 +127,8 @@ void TRegPage::BuildControls()
     FReasonsRow = {reasonsCaption, FRegReasonCombo};
     // The captions keep their width when the reasons are hidden.
     head->setColumnMinimumWidth(0, reasonsCaption->sizeHint().width());
-    QLineEdit *cashierName = NewTextField(u"RegCashierNameEdit"_s, &TRegPageData::CashierName);
-    QLineEdit *cashierInn = NewTextField(u"RegCashierInnEdit"_s, &TRegPageData::CashierInn);
+    QLineEdit *cashierName = NewBoundField(u"RegCashierNameEdit"_s, &TRegPageData::CashierName);
+    QLineEdit *cashierInn = NewBoundField(u"RegCashierInnEdit"_s, &TRegPageData::CashierInn);
     FFieldWidgets.insert(rfCashierName, cashierName);
     FFieldWidgets.insert(rfCashierInn, cashierInn);
     AddRow(head, Caption(u"Кассир"_s, u"<1021>"_s), cashierName);
@@ -192,7 +183,7 @@ QWidget *TRegPage::BuildRegGroup()
     fields->setColumnStretch(1, 1);
     const auto field = [&](TRegField id, const QString &caption, const QString &tag, const QString &name,
                            QString TRegPageData::*member) {
-        QLineEdit *edit = NewTextField(name, member);
+        QLineEdit *edit = NewBoundField(name, member);
         FFieldWidgets.insert(id, edit);
         AddRow(fields, Caption(caption, tag), edit);
         return edit;
@@ -245,13 +236,13 @@ QWidget *TRegPage::BuildRegGroup()
     layout->addLayout(flags);
     layout->addWidget(CheckBoxGroup(u"Признаки условий применения ККТ  <1290>"_s, conditions, 2));
 
-    FRegOismPortSpin = NewPortSpin(u"RegOismPortSpin"_s);
-    FRegOfdPortSpin = NewPortSpin(u"RegOfdPortSpin"_s);
+    FRegOismPortSpin = NewNumberField(u"RegOismPortSpin"_s, 0, MaxPort);
+    FRegOfdPortSpin = NewNumberField(u"RegOfdPortSpin"_s, 0, MaxPort);
     auto *servers = new QHBoxLayout;
     servers->addWidget(ServerBox(u"Параметры сервера ОИСМ"_s,
-                                 NewTextField(u"RegOismUrlEdit"_s, &TRegPageData::OismUrl), FRegOismPortSpin));
+                                 NewBoundField(u"RegOismUrlEdit"_s, &TRegPageData::OismUrl), FRegOismPortSpin));
     servers->addWidget(ServerBox(u"Параметры сервера ОФД"_s,
-                                 NewTextField(u"RegOfdUrlEdit"_s, &TRegPageData::OfdUrl), FRegOfdPortSpin));
+                                 NewBoundField(u"RegOfdUrlEdit"_s, &TRegPageData::OfdUrl), FRegOfdPortSpin));
     layout->addLayout(servers);
     return group;
 }

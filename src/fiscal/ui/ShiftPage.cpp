@@ -1,16 +1,16 @@
 #include "fiscal/ui/ShiftPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/InfoLayout.h"
-#include "app/shell/Memo.h"
-#include "app/shell/MemoRead.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "fiscal/DocumentFetch.h"
 #include "fiscal/SumEntry.h"
 #include "fiscal/ui/DocumentCommand.h"
 #include "fiscal/ui/InputSumDialogForm.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/InfoLayout.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/MemoRead.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QPushButton>
 
@@ -71,7 +71,8 @@ void TShiftPage::WithdrawMoneyButtonClick()
 void TShiftPage::ChangeShift(bool open)
 {
     const QString action = open ? u"Открытие смены"_s : u"Закрытие смены"_s;
-    TOperation op(FShell, {FShiftMemo, {FShell.NavTree()}, action + u" ..."_s, action});
+    TOperation op(FShell, {.Memo = FShiftMemo, .LockSet = {FShell.NavTree()}, .Heading = action + u" ..."_s,
+                           .Activity = action});
     if (!op.Started() || !FShell.CheckCashierSettings(FShiftMemo))
         return;
     const TDialogAnswer answer = FShell.Services().Dialogs->Ask(
@@ -122,7 +123,8 @@ void TShiftPage::MoveCash(bool bring)
     const TCurrency sum = dialog.Sum();
     const bool print = dialog.PrintDoc();
 
-    TOperation op(FShell, {FShiftMemo, {FShell.NavTree()}, action + u" ..."_s, action});
+    TOperation op(FShell, {.Memo = FShiftMemo, .LockSet = {FShell.NavTree()}, .Heading = action + u" ..."_s,
+                           .Activity = action});
     if (!op.Started() || !FShell.CheckCashierSettings(FShiftMemo) || !op.Open()
         || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
         return;

@@ -1,7 +1,7 @@
 #include "receipts/ui/CheckIDForm.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/Shell.h"
+#include "shell/DialogService.h"
+#include "shell/ui/Shell.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "receipts/ui/CheckMarkCodeForm.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Shell.h"
 #include "receipts/MarkCheck.h"
+#include "shell/DialogService.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Shell.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

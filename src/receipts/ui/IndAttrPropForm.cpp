@@ -1,11 +1,11 @@
 #include "receipts/ui/IndAttrPropForm.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/Shell.h"
 #include "common/AppHelper.h"
 #include "common/IniFile.h"
 #include "receipts/ReceiptSettings.h"
 #include "receipts/ui/DialogState.h"
+#include "shell/DialogService.h"
+#include "shell/ui/Shell.h"
 
 #include <QComboBox>
 #include <QDateEdit>

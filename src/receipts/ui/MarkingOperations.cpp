@@ -1,14 +1,14 @@
 #include "receipts/ui/MarkingOperations.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "receipts/MarkCheck.h"
 #include "receipts/ui/CheckMarkCodeForm.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,7 +92,8 @@ void TMarkingOperations::CheckMarkingCodeButtonClick()
 
 bool TMarkingOperations::RunCheck(const TMarkingCodeInfo &info)
 {
-    TOperation op(FShell, {FMemo, {FShell.NavTree(), FCheckButton, FClearButton}, Activity + u" ..."_s, Activity});
+    TOperation op(FShell, {.Memo = FMemo, .LockSet = {FShell.NavTree(), FCheckButton, FClearButton},
+                           .Heading = Activity + u" ..."_s, .Activity = Activity});
     TMarkingCodeOfflineCheckResult fnResult;
     if (!op.Open() || !op.Run(
                           [&](TQZFRZorv740Protocol &client) {
@@ -159,7 +160,8 @@ void TMarkingOperations::StopMarkingCheckButtonClick()
 
 void TMarkingOperations::Decide(bool accept)
 {
-    TOperationSpec spec{nullptr, {FShell.NavTree(), FCheckButton, FClearButton}, QString(), Activity, false, false};
+    TOperationSpec spec{.LockSet = {FShell.NavTree(), FCheckButton, FClearButton}, .Activity = Activity,
+                        .PauseFirst = false, .Quiet = true};
     TOperation op(FShell, spec);
     int checkResultRaw = -1;
     const bool opened = op.Open();
@@ -184,8 +186,8 @@ void TMarkingOperations::ClearMarkingCodeValidationTableButtonClick()
     if (FShell.Services().Dialogs->Ask(u"Подтверждение"_s, u"Очистить в ФН таблицу проверенных марок?"_s, miQuestion,
                                        dbOkCancel) != daOk)
         return;
-    TOperation op(FShell, {FMemo, {FShell.NavTree(), FCheckButton, FClearButton},
-                           u"Очистка таблицы проверенных марок ..."_s, u"Очистка таблицы"_s});
+    TOperation op(FShell, {.Memo = FMemo, .LockSet = {FShell.NavTree(), FCheckButton, FClearButton},
+                           .Heading = u"Очистка таблицы проверенных марок ..."_s, .Activity = u"Очистка таблицы"_s});
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.ClearMarkingCodeValidationTable(false); },
                               false))
         return;

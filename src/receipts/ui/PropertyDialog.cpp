@@ -1,10 +1,10 @@
 #include "receipts/ui/PropertyDialog.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/Shell.h"
 #include "common/IniFile.h"
 #include "receipts/ui/DialogState.h"
 #include "receipts/ui/PropertyGrid.h"
+#include "shell/DialogService.h"
+#include "shell/ui/Shell.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

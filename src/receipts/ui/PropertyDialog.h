@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ByName.h"
 #include "receipts/PropertyModel.h"
 
 #include <QDialog>
@@ -21,11 +22,12 @@ class TPropertyDialog : public QDialog
 public:
     struct TSpec
     {
-        QString ObjectName;
-        QString Caption;
-        QString Section; // settings section of the window
-        QSize DefaultSize;
-        QSize MinimumSize;
+        TByName ByName = TByName();
+        QString ObjectName = {};
+        QString Caption = {};
+        QString Section = {}; // settings section of the window
+        QSize DefaultSize = {};
+        QSize MinimumSize = {};
     };
 
     TPropertyDialog(TShell &shell, const TSpec &spec, const TPropTable &table, TPropertyRules &rules);

@@ -27,8 +27,11 @@ void EditIndustry(TPropertyDialog &dialog, TIndAttrPropForm &form, QList<TIndust
 
 TOpenCheckPropForm::TOpenCheckPropForm(TShell &shell, TIndAttrPropForm &industryForm)
     : TPropertyDialog(shell,
-                      {u"OpenCheckPropForm"_s, u"Открыть кассовый чек"_s, ReceiptKeys::OpenCheckPropForm, {640, 640},
-                       {640, 640}},
+                      {.ObjectName = u"OpenCheckPropForm"_s,
+                       .Caption = u"Открыть кассовый чек"_s,
+                       .Section = ReceiptKeys::OpenCheckPropForm,
+                       .DefaultSize = {640, 640},
+                       .MinimumSize = {640, 640}},
                       OpenCheckFields(), OpenCheckRules),
       FIndustryForm(industryForm)
 {
@@ -61,8 +64,11 @@ void TOpenCheckPropForm::EllipsisClicked(const QString &)
 
 TAddCheckPosForm::TAddCheckPosForm(TShell &shell, TIndAttrPropForm &industryForm)
     : TPropertyDialog(shell,
-                      {u"AddCheckPosForm"_s, u"Добавление в чек предмета расчета"_s, ReceiptKeys::AddCheckPosForm,
-                       {640, 640}, {640, 640}},
+                      {.ObjectName = u"AddCheckPosForm"_s,
+                       .Caption = u"Добавление в чек предмета расчета"_s,
+                       .Section = ReceiptKeys::AddCheckPosForm,
+                       .DefaultSize = {640, 640},
+                       .MinimumSize = {640, 640}},
                       GoodsFields(), GoodsRules),
       FIndustryForm(industryForm)
 {
@@ -106,8 +112,11 @@ void TAddCheckPosForm::EllipsisClicked(const QString &)
 
 TCloseCheckPropForm::TCloseCheckPropForm(TShell &shell)
     : TPropertyDialog(shell,
-                      {u"CloseCheckPropForm"_s, u"Закрыть кассовый чек"_s, ReceiptKeys::CloseCheckPropForm, {550, 400},
-                       {550, 400}},
+                      {.ObjectName = u"CloseCheckPropForm"_s,
+                       .Caption = u"Закрыть кассовый чек"_s,
+                       .Section = ReceiptKeys::CloseCheckPropForm,
+                       .DefaultSize = {550, 400},
+                       .MinimumSize = {550, 400}},
                       CloseCheckFields(), CloseCheckRules)
 {
 }

@@ -1,22 +1,22 @@
 #include "receipts/ui/ReceiptPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "common/IniFile.h"
-#include "fiscal/PrintMarkup.h"
+#include "common/PrintMarkup.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "receipts/ReceiptSettings.h"
 #include "receipts/ReceiptTexts.h"
 #include "receipts/ui/CheckIDForm.h"
+#include "receipts/ui/CheckMarkCodeForm.h"
 #include "receipts/ui/DialogState.h"
 #include "receipts/ui/IndAttrPropForm.h"
-#include "receipts/ui/CheckMarkCodeForm.h"
 #include "receipts/ui/MarkingOperations.h"
-#include "receipts/ui/ScannerPort.h"
 #include "receipts/ui/ReceiptDialogs.h"
+#include "receipts/ui/ScannerPort.h"
+#include "shell/DialogService.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -128,7 +128,11 @@ TCheckIDForm &TReceiptPage::CheckIDForm()
 
 TOperationSpec TReceiptPage::Spec(const QString &activity, bool pauseFirst) const
 {
-    return {FReceiptMemo, {FShell.NavTree()}, activity + u" ..."_s, activity, pauseFirst};
+    return {.Memo = FReceiptMemo,
+            .LockSet = {FShell.NavTree()},
+            .Heading = activity + u" ..."_s,
+            .Activity = activity,
+            .PauseFirst = pauseFirst};
 }
 
 bool TReceiptPage::ReceiptStateAllows(const TOperationSpec &spec, const std::function<bool(int)> &allowed,

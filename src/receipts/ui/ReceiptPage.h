@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
 #include "common/Currency.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QTimer>
 

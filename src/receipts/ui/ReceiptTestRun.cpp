@@ -1,13 +1,13 @@
 // The test run of the receipt page: one-position receipts at an interval.
 #include "receipts/ui/ReceiptPage.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "receipts/ReceiptTexts.h"
 #include "receipts/ui/CheckIDForm.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Shell.h"
 
 #include <QPushButton>
 

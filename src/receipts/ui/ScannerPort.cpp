@@ -1,9 +1,9 @@
 #include "receipts/ui/ScannerPort.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/Shell.h"
 #include "settings/SettingKeys.h"
 #include "settings/Settings.h"
+#include "shell/DialogService.h"
+#include "shell/ui/Shell.h"
 
 #include <QFileInfo>
 

@@ -1,12 +1,12 @@
 #include "service/ui/ClockPanel.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "common/DateTime.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -79,7 +79,7 @@ void TClockPanel::SetDateTimeButtonClick()
         return;
     bool done = false;
     {
-        TOperation op(FShell, {nullptr, {}, QString(), u"Установка даты/времени"_s, false});
+        TOperation op(FShell, {.Activity = u"Установка даты/времени"_s, .PauseFirst = false});
         FShell.Services().Waiter->Pause(PauseBeforeSettingMs);
         if (!op.Open())
             return;

@@ -1,11 +1,11 @@
 #include "service/ui/FileNameEdit.h"
 
-#include "app/logic/DialogService.h"
-#include "app/shell/ParamField.h"
-#include "app/shell/Shell.h"
 #include "service/UploadFiles.h"
 #include "settings/ServiceFiles.h"
 #include "settings/Settings.h"
+#include "shell/DialogService.h"
+#include "shell/ui/ParamField.h"
+#include "shell/ui/Shell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,7 +64,10 @@ void TFileNameEdit::BrowseButtonClick()
     const QString current = TUploadFiles::CleanPath(FEdit->text());
     const QString directory = current.isEmpty() ? FShell.Paths().ProgramDir : QFileInfo(current).absolutePath();
     const QString path = FShell.Services().Dialogs->OpenFileName(
-        {FSpec.DialogTitle, directory, TUploadFiles::FileName(current), FSpec.Filter, QString()});
+        {.Title = FSpec.DialogTitle,
+         .Directory = directory,
+         .FileName = TUploadFiles::FileName(current),
+         .Filter = FSpec.Filter});
     if (!path.isEmpty())
         AfterDialog(QDir::toNativeSeparators(path));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ByName.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -14,11 +16,12 @@ class TFileNameEdit final : public QWidget
 public:
     struct TSpec
     {
-        QString Name;        // object name of the field
-        QString DialogTitle;
-        QString Hint;
-        QString Filter;
-        QString SettingsKey; // key in the "Files" section
+        TByName ByName = TByName();
+        QString Name = {};        // object name of the field
+        QString DialogTitle = {};
+        QString Hint = {};
+        QString Filter = {};
+        QString SettingsKey = {}; // key in the "Files" section
     };
 
     TFileNameEdit(TShell &shell, const TSpec &spec, QWidget *parent = nullptr);

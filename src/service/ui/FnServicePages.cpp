@@ -1,12 +1,12 @@
 #include "service/ui/FnServicePages.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/FnServiceChecks.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -64,7 +64,7 @@ void TFnServicePage::ResetDebugFnButtonClick()
 
 bool TFnServicePage::RunResetDebugFn()
 {
-    TOperationSpec spec{nullptr, {}, QString(), u"Сброс отладочного ФН"_s, false};
+    TOperationSpec spec{.Activity = u"Сброс отладочного ФН"_s, .PauseFirst = false};
     spec.ReadTimeout = LongCommandReadTimeoutMs;
     TOperation op(FShell, spec);
     return op.Open() && op.Run([](TQZFRZorv740Protocol &client) { return client.ResetDebugFN(true); });
@@ -148,7 +148,7 @@ void TCloseFnPage::CloseFnButtonClick()
                                        miQuestion, dbOkCancel) != daOk)
         return;
 
-    TOperationSpec spec{nullptr, {}, QString(), QString(), false};
+    TOperationSpec spec{.PauseFirst = false};
     spec.ReadTimeout = LongCommandReadTimeoutMs;
     spec.Headlines = false;
     TOperation op(FShell, spec);
@@ -169,7 +169,7 @@ bool TCloseFnPage::CheckBeforeClose()
 {
     TStatusInfo status;
     {
-        TOperation op(FShell, {nullptr, {}, QString(), QString(), false});
+        TOperation op(FShell, {.PauseFirst = false});
         if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(true); }))
             return false;
         status = op.Client().StatusInfo();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
+#include "shell/ui/PageFrame.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,14 +1,14 @@
 #include "service/ui/KktNumMacPanels.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/KktRestart.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/KktNumMac.h"
 #include "service/SysCfgFile.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/KktRestart.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -30,10 +30,7 @@ constexpr int PauseAfterRestartMs = 5000;
 
 QLineEdit *NewEdit(const QString &name, int maxLength)
 {
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    edit->setMinimumWidth(160);
+    QLineEdit *edit = NewTextField(name, maxLength, 160);
     edit->setMaximumWidth(200);
     return edit;
 }
@@ -82,7 +79,7 @@ QString SysCfgPath(TShell &shell)
 // Reads the register's information into the field: its number or its MAC.
 void ReadInto(TShell &shell, QLineEdit *field, QString TCommonInfo::*value)
 {
-    TOperation op(shell, {nullptr, {}, QString(), u"Чтение"_s, false});
+    TOperation op(shell, {.Activity = u"Чтение"_s, .PauseFirst = false});
     field->setText(u"Чтение ..."_s);
     shell.Services().Waiter->Pause(PauseBeforeExchangeMs);
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(true); })) {
@@ -153,7 +150,7 @@ void TKktNumBox::ServKktNumWriteButtonClick()
     TCommonInfo info;
     TStatusInfo status;
     {
-        TOperation op(FShell, {nullptr, {}, QString(), QString(), false});
+        TOperation op(FShell, {.PauseFirst = false});
         if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }) ||
             !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
             return;
@@ -175,7 +172,7 @@ void TKktNumBox::ServKktNumWriteButtonClick()
         TSysCfgFile file(SysCfgPath(FShell));
         if (const QString error = file.Build(TKktNumMac::MacForNumberWrite(info, kktNum), kktNum); !error.isEmpty())
             return Refuse(FShell, nullptr, error);
-        TOperation op(FShell, {nullptr, {}, QString(), u"Запись номера"_s, false});
+        TOperation op(FShell, {.Activity = u"Запись номера"_s, .PauseFirst = false});
         FShell.Services().Waiter->Pause(PauseBeforeExchangeMs);
         if (!op.Open() || !UploadAndReread(FShell, op, file.Data()))
             return;
@@ -218,7 +215,7 @@ void TKktMacBox::ServKktMacWriteButtonClick()
         daYes)
         return;
     {
-        TOperation op(FShell, {nullptr, {}, QString(), u"Запись MAC адреса"_s, false});
+        TOperation op(FShell, {.Activity = u"Запись MAC адреса"_s, .PauseFirst = false});
         if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
             return;
         // The file carries both; without a number there is nothing to keep.
@@ -277,7 +274,7 @@ void TFactoryNumMacPanel::FactKktNumMacWriteButtonClick()
         TSysCfgFile file(SysCfgPath(FShell));
         if (const QString error = file.Build(mac, kktNum); !error.isEmpty())
             return Refuse(FShell, nullptr, error);
-        TOperation op(FShell, {nullptr, {}, QString(), u"Запись зав. номера и MAC"_s, false});
+        TOperation op(FShell, {.Activity = u"Запись зав. номера и MAC"_s, .PauseFirst = false});
         FShell.Services().Waiter->Pause(PauseBeforeExchangeMs);
         if (!op.Open() || !UploadAndReread(FShell, op, file.Data()))
             return;

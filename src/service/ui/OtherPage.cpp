@@ -1,10 +1,10 @@
 #include "service/ui/OtherPage.h"
 
-#include "app/logic/UiWaiter.h"
-#include "app/shell/KktRestart.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/KktRestart.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
@@ -21,10 +21,8 @@ constexpr int ButtonWidth = 200;
 
 QSpinBox *NewSpin(const QString &name, const QString &hint, int minimum, int maximum, int value)
 {
-    auto *spin = new QSpinBox;
-    spin->setObjectName(name);
+    QSpinBox *spin = NewNumberField(name, minimum, maximum);
     spin->setToolTip(hint);
-    spin->setRange(minimum, maximum);
     spin->setValue(value);
     spin->setMinimumWidth(80);
     return spin;
@@ -70,7 +68,7 @@ TOtherPage::TOtherPage(TShell &shell)
 
 void TOtherPage::RunCommand(const QString &activity, const TCommand &command, int pauseMs)
 {
-    TOperation op(FShell, {nullptr, {}, QString(), activity, false});
+    TOperation op(FShell, {.Activity = activity, .PauseFirst = false});
     if (pauseMs > 0)
         FShell.Services().Waiter->Pause(pauseMs);
     if (op.Open())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
-#include "app/shell/Operation.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageFrame.h"
 
 class QLineEdit;
 class QPushButton;

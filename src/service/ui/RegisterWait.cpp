@@ -1,9 +1,9 @@
 #include "service/ui/RegisterWait.h"
 
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/UploadFiles.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Shell.h"
 
 using namespace Qt::Literals::StringLiterals;
 

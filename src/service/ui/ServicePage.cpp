@@ -1,10 +1,10 @@
 #include "service/ui/ServicePage.h"
 
-#include "app/shell/Shell.h"
 #include "service/ui/ClockPanel.h"
 #include "service/ui/FileNameEdit.h"
 #include "service/ui/KktNumMacPanels.h"
 #include "service/ui/UploadPanels.h"
+#include "shell/ui/Shell.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/PageFrame.h"
 #include "settings/ServiceFiles.h"
+#include "shell/ui/PageFrame.h"
 
 class QVBoxLayout;
 class TClockPanel;

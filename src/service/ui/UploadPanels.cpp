@@ -1,15 +1,15 @@
 #include "service/ui/UploadPanels.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Operation.h"
-#include "app/shell/PageWidgets.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/UploadFiles.h"
 #include "service/ui/FileNameEdit.h"
 #include "service/ui/RegisterWait.h"
 #include "settings/ServiceFiles.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/PageWidgets.h"
+#include "shell/ui/Shell.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -91,13 +91,22 @@ void LayOutOneFile(QGroupBox *box, const QString &caption, QPushButton *button, 
     grid->addWidget(fileNameEdit, 1, 1);
 }
 
+// The field of a firmware image, which has one fixed name.
+TFileNameEdit::TSpec FirmwareFile(const QString &name, const QString &file, const QString &settingsKey)
+{
+    return {.Name = name,
+            .DialogTitle = u"Файл прошивки "_s + file,
+            .Hint = u"Путь к файлу прошивки "_s + file,
+            .Filter = file + u" ("_s + file + u")"_s,
+            .SettingsKey = settingsKey};
+}
+
 } // namespace
 
 TFirmwarePanel::TFirmwarePanel(TShell &shell, QWidget *parent)
     : QGroupBox(u" Обновление ПО ККТ "_s, parent), FShell(shell),
-      FFwUpdateFilenameEdit(new TFileNameEdit(shell, {u"FwUpdateFilenameEdit"_s, u"Файл прошивки 740RU300.bin"_s,
-                                                      u"Путь к файлу прошивки 740RU300.bin"_s,
-                                                      u"740RU300.bin (740RU300.bin)"_s, TServiceFiles::FwUpdateKey})),
+      FFwUpdateFilenameEdit(new TFileNameEdit(
+          shell, FirmwareFile(u"FwUpdateFilenameEdit"_s, u"740RU300.bin"_s, TServiceFiles::FwUpdateKey))),
       FFwUpdateButton(NewPageButton(u"FwUpdateButton"_s, u"Обновить ПО ККТ"_s))
 {
     setObjectName(u"FwUpdatePanel"_s);
@@ -141,7 +150,7 @@ void TFirmwarePanel::FwUpdateButtonClick()
 TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const QByteArray &data, QString &version)
 {
     const QString activity = u"Загрузка файла (~1-2 мин.)"_s;
-    TOperation op(FShell, {nullptr, {FFwUpdateButton}, QString(), activity, false});
+    TOperation op(FShell, {.LockSet = {FFwUpdateButton}, .Activity = activity, .PauseFirst = false});
     TUiWaiter &waiter = *FShell.Services().Waiter;
     waiter.Pause(PauseBeforeUploadMs);
     if (!op.Open())
@@ -188,11 +197,9 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
 TWiFiPanel::TWiFiPanel(TShell &shell, QWidget *parent)
     : QGroupBox(u" Обновление ПО WiFi модуля "_s, parent), FShell(shell),
       FFwWiFiUpdateFilename1Edit(new TFileNameEdit(
-          shell, {u"FwWiFiUpdateFilename1Edit"_s, u"Файл прошивки 8266WFB1.bin"_s, u"Путь к файлу прошивки 8266WFB1.bin"_s,
-                  u"8266WFB1.bin (8266WFB1.bin)"_s, TServiceFiles::FwWiFiUpdate1Key})),
+          shell, FirmwareFile(u"FwWiFiUpdateFilename1Edit"_s, u"8266WFB1.bin"_s, TServiceFiles::FwWiFiUpdate1Key))),
       FFwWiFiUpdateFilename2Edit(new TFileNameEdit(
-          shell, {u"FwWiFiUpdateFilename2Edit"_s, u"Файл прошивки 8266WFB2.bin"_s, u"Путь к файлу прошивки 8266WFB2.bin"_s,
-                  u"8266WFB2.bin (8266WFB2.bin)"_s, TServiceFiles::FwWiFiUpdate2Key})),
+          shell, FirmwareFile(u"FwWiFiUpdateFilename2Edit"_s, u"8266WFB2.bin"_s, TServiceFiles::FwWiFiUpdate2Key))),
       FFwWifiUpdateButton(NewPageButton(u"FwWifiUpdateButton"_s, u"Обновить ПО WiFi модуля"_s))
 {
     setObjectName(u"FwWiFiUpdatePanel"_s);
@@ -253,7 +260,7 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
                                            const QByteArray &data2)
 {
     const QString activity = u"Загрузка файлов (~30 сек.)"_s;
-    TOperationSpec spec{nullptr, {FFwWifiUpdateButton}, QString(), activity, false};
+    TOperationSpec spec{.LockSet = {FFwWifiUpdateButton}, .Activity = activity, .PauseFirst = false};
     spec.ReadTimeout = WiFiReadTimeoutMs;
     TOperation op(FShell, spec);
     TUiWaiter &waiter = *FShell.Services().Waiter;
@@ -299,9 +306,11 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
 
 TLogoPanel::TLogoPanel(TShell &shell, QWidget *parent)
     : QGroupBox(u" Логотип "_s, parent), FShell(shell),
-      FLogoFilenameEdit(new TFileNameEdit(shell, {u"LogoFilenameEdit"_s, u"Файл изображения в формате BMP"_s,
-                                                  u"Файл изображения в формате BMP"_s,
-                                                  u"*.bmp (*.bmp *.BMP);;*.* (*)"_s, TServiceFiles::LogoKey})),
+      FLogoFilenameEdit(new TFileNameEdit(shell, {.Name = u"LogoFilenameEdit"_s,
+                                                  .DialogTitle = u"Файл изображения в формате BMP"_s,
+                                                  .Hint = u"Файл изображения в формате BMP"_s,
+                                                  .Filter = u"*.bmp (*.bmp *.BMP);;*.* (*)"_s,
+                                                  .SettingsKey = TServiceFiles::LogoKey})),
       FLoadLogoButton(NewPageButton(u"LoadLogoButton"_s, u"Загрузить логотип в ККТ"_s))
 {
     setObjectName(u"LogoPanel"_s);
@@ -341,7 +350,7 @@ bool TLogoPanel::Upload(const QString &path, const QByteArray &data)
     };
     bool exists = false;
     {
-        TOperation op(FShell, {nullptr, {FLoadLogoButton}, QString(), QString(), false});
+        TOperation op(FShell, {.LockSet = {FLoadLogoButton}, .PauseFirst = false});
         waiter.Pause(PauseBeforeUploadMs);
         if (!op.Open() ||
             !op.Run([&](TQZFRZorv740Protocol &client) { return client.ExistsFile(target, exists); }))
@@ -355,6 +364,6 @@ bool TLogoPanel::Upload(const QString &path, const QByteArray &data)
                                            u"\r\n\r\nЗаменить ?"_s,
                                        miQuestion, dbYesNo) != daYes)
         return false;
-    TOperation op(FShell, {nullptr, {FLoadLogoButton}, QString(), QString(), false});
+    TOperation op(FShell, {.LockSet = {FLoadLogoButton}, .PauseFirst = false});
     return op.Open() && write(op);
 }

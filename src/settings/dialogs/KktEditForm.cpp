@@ -1,11 +1,11 @@
 #include "settings/dialogs/KktEditForm.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/KktProbe.h"
 #include "settings/dialogs/DialogSupport.h"
 #include "settings/dialogs/KktFindForm.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/logic/AppServices.h"
 #include "settings/KktEntryCheck.h"
 #include "settings/KktList.h"
+#include "shell/AppServices.h"
 
 #include <QDialog>
 

@@ -122,6 +122,8 @@ void TKKtFindForm::ScanFinished()
         FGrid->setCurrentCell(row, fcIP);
         FGrid->setFocus();
     }
+    if (ScanEnded)
+        ScanEnded();
     if (FCloseWhenStopped)
         QDialog::reject();
 }

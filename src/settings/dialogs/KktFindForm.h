@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "settings/KktScanner.h"
@@ -31,6 +32,8 @@ public:
     // The address chosen with "Выбрать".
     const QString &IP() const { return FSample.IP; }
     bool Scanning() const { return FWorker.joinable(); }
+    // Told once a scan has ended and its list is complete.
+    std::function<void()> ScanEnded;
 
     // Centred over the parent; true with IP() set when an address was chosen.
     bool Execute(const TKktAddress &sample);

@@ -1,11 +1,11 @@
 #include "settings/dialogs/SetupForm.h"
 
-#include "app/logic/DialogService.h"
 #include "settings/KktListModel.h"
-#include "settings/SetupValues.h"
 #include "settings/Settings.h"
+#include "settings/SetupValues.h"
 #include "settings/dialogs/DialogSupport.h"
 #include "settings/dialogs/KktEditForm.h"
+#include "shell/DialogService.h"
 
 #include <QCheckBox>
 #include <QComboBox>

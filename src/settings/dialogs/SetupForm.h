@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/logic/AppServices.h"
+#include "shell/AppServices.h"
 
 #include <QDialog>
 

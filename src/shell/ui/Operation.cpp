@@ -1,10 +1,10 @@
-#include "app/shell/Operation.h"
+#include "shell/ui/Operation.h"
 
-#include "app/logic/DialogService.h"
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Memo.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/DialogService.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Shell.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "app/logic/CashierCheck.h"
-#include "app/logic/DialogService.h"
-#include "app/logic/ProgramPaths.h"
-#include "app/logic/TopLevelGuard.h"
-#include "app/logic/UiWaiter.h"
+#include "shell/CashierCheck.h"
+#include "shell/DialogService.h"
+#include "shell/ProgramPaths.h"
+#include "shell/TopLevelGuard.h"
+#include "shell/UiWaiter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/logic/UiWaiter.h"
+#include "shell/UiWaiter.h"
 
 #include <QCoreApplication>
 #include <QEvent>

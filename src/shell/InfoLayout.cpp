@@ -1,4 +1,4 @@
-#include "app/logic/InfoLayout.h"
+#include "shell/InfoLayout.h"
 
 #include "common/CommonHelper.h"
 

@@ -1,14 +1,15 @@
-#include "app/shell/MemoRead.h"
+#include "shell/ui/MemoRead.h"
 
-#include "app/shell/Memo.h"
-#include "app/shell/Shell.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/Shell.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 void ReadIntoMemo(TShell &shell, TMemo *memo, const QList<QWidget *> &lockSet, const TCommand &command,
                   const TMemoReadPresenter &present)
 {
-    TOperation op(shell, {memo, lockSet, u"Чтение ..."_s, u"Чтение данных"_s});
+    TOperation op(shell, {.Memo = memo, .LockSet = lockSet, .Heading = u"Чтение ..."_s,
+                          .Activity = u"Чтение данных"_s});
     if (!op.Open() || !op.Run(command))
         return;
     op.Close();

@@ -1,4 +1,4 @@
-#include "fiscal/PrintMarkup.h"
+#include "common/PrintMarkup.h"
 
 #include <algorithm>
 #include <array>

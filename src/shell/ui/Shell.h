@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/logic/AppServices.h"
-#include "app/logic/ConnectionParams.h"
-#include "app/logic/ProgramPaths.h"
+#include "shell/AppServices.h"
+#include "shell/ConnectionParams.h"
+#include "shell/ProgramPaths.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
+#include "shell/InfoLayout.h"
 #include "support/QStringPrinter.h"
-#include "app/logic/InfoLayout.h"
 
 #include "common/CommonHelper.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/ParamField.h"
+#include "shell/ui/ParamField.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/shell/Memo.h"
+#include "shell/ui/Memo.h"
 
 #include <QFontDatabase>
 #include <QTextCursor>

@@ -1,5 +1,5 @@
 #include "LiteralPrintMarkup.h"
-#include "fiscal/PrintMarkup.h"
+#include "common/PrintMarkup.h"
 
 #include <QRandomGenerator>
 

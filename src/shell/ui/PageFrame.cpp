@@ -1,4 +1,4 @@
-#include "app/shell/PageFrame.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

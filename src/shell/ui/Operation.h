@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ByName.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -14,6 +16,7 @@ class TShell;
 
 struct TOperationSpec
 {
+    TByName ByName = TByName();
     TMemo *Memo = nullptr;          // output memo; none: message boxes
     QList<QWidget *> LockSet = {};  // disabled while the operation runs
     QString Heading = {};           // first memo line, e.g. "Чтение ..."; none: the empty line alone
@@ -39,7 +42,8 @@ using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 // when an exception passes through, the destructor disconnects, frees the
 // client and restores the window.
 //
-//     TOperation op(shell, {memo, {tree, button}, "Чтение ...", "Чтение данных"});
+//     TOperation op(shell, {.Memo = memo, .LockSet = {tree, button}, .Heading = "Чтение ...",
+//                           .Activity = "Чтение данных"});
 //     if (!op.Open() || !op.Run([](auto &c) { return c.GetStatusInfo(false); }))
 //         return;
 //     op.Close();

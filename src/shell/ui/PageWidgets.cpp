@@ -1,10 +1,12 @@
-#include "app/shell/PageWidgets.h"
+#include "shell/ui/PageWidgets.h"
 
-#include "app/shell/Memo.h"
-#include "app/shell/PageFrame.h"
+#include "shell/ui/Memo.h"
+#include "shell/ui/PageFrame.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 QPushButton *NewPageButton(const QString &name, const QString &caption)
@@ -30,4 +32,23 @@ void AddButtonRow(TPageFrame *page, const QList<QPushButton *> &buttons)
         row->addWidget(button);
     row->addStretch(1);
     page->Body()->addLayout(row);
+}
+
+QLineEdit *NewTextField(const QString &name, int maxLength, int minimumWidth, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    if (minimumWidth > 0)
+        edit->setMinimumWidth(minimumWidth);
+    return edit;
+}
+
+QSpinBox *NewNumberField(const QString &name, int minimum, int maximum, QWidget *parent)
+{
+    auto *spin = new QSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setRange(minimum, maximum);
+    return spin;
 }

@@ -1,4 +1,4 @@
-#include "app/shell/MessageBoxDialogs.h"
+#include "shell/ui/MessageBoxDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/logic/ProgramPaths.h"
+#include "shell/ProgramPaths.h"
 
 #include "common/AppHelper.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ByName.h"
+
 #include <QString>
 
 class QDialog;
@@ -11,11 +13,12 @@ enum TDialogAnswer { daOk, daCancel, daYes, daNo };
 // A file-open or file-save dialog as the page asks for it.
 struct TFileDialogSpec
 {
-    QString Title;
-    QString Directory;     // where the dialog starts
-    QString FileName;      // the proposed name (save dialogs)
-    QString Filter;        // e.g. "Файлы регистрации (*.ini);;Все файлы (*)"
-    QString DefaultSuffix; // appended when the user types a name without one
+    TByName ByName = TByName();
+    QString Title = {};
+    QString Directory = {};     // where the dialog starts
+    QString FileName = {};      // the proposed name (save dialogs)
+    QString Filter = {};        // e.g. "Файлы регистрации (*.ini);;Все файлы (*)"
+    QString DefaultSuffix = {}; // appended when the user types a name without one
 };
 
 // Every modal interaction of the program goes through this: message boxes,

@@ -1,9 +1,9 @@
-#include "app/shell/KktRestart.h"
+#include "shell/ui/KktRestart.h"
 
-#include "app/logic/UiWaiter.h"
-#include "app/shell/Operation.h"
-#include "app/shell/Shell.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/UiWaiter.h"
+#include "shell/ui/Operation.h"
+#include "shell/ui/Shell.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +15,7 @@ constexpr int RestartWaitMs = 3000;
 
 bool RestartKkt(TShell &shell)
 {
-    TOperation op(shell, {nullptr, {}, QString(), u"Перезапуск ККТ"_s, false});
+    TOperation op(shell, {.Activity = u"Перезапуск ККТ"_s, .PauseFirst = false});
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.ResetKkt(0, true); }))
         return false;
     shell.Services().Waiter->Pause(RestartWaitMs);

@@ -1,6 +1,6 @@
-#include "app/logic/TopLevelGuard.h"
+#include "shell/TopLevelGuard.h"
 
-#include "app/logic/DialogService.h"
+#include "shell/DialogService.h"
 
 #include <exception>
 

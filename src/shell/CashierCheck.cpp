@@ -1,4 +1,4 @@
-#include "app/logic/CashierCheck.h"
+#include "shell/CashierCheck.h"
 
 #include "common/CommonHelper.h"
 
