@@ -28,7 +28,7 @@ void CheckMarkingCode(TCommandContext &context)
     const std::optional<QByteArray> code = context.RequiredBase64(u"mc", TRefusals::BadMarkingCode());
     if (!code)
         return;
-    if (code->isEmpty())
+    if (code->isEmpty() || code->size() > TFiscalDriveState::MarkingCodeLimit)
         return context.Refuse(TRefusals::BadMarkingCode());
     const std::optional<qint64> plannedStatus = context.RequiredInt(u"plannedStatus");
     if (!plannedStatus)
@@ -112,8 +112,7 @@ void AcceptMarkingCode(TCommandContext &context)
         return context.Refuse(TRefusals::OnlineCheckPending());
     const TMarkingCodeAnalysis analysis = Analysis(check);
     context.Answer["mcCheckResultRaw"] = check.Offline ? analysis.FnRaw() : analysis.OnlineRaw();
-    if (!state.FiscalDrive.ValidationTable.contains(check.Code))
-        state.FiscalDrive.ValidationTable.append(check.Code);
+    state.FiscalDrive.AcceptCode(check.Code);
     state.Marking = {};
     context.StateChanged = true;
 }
