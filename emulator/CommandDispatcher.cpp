@@ -31,18 +31,60 @@ qint64 TCommandContext::Int(QStringView key, qint64 absent) const
     }
 }
 
+namespace {
+
+bool IsInteger(const TJsonValue &value)
+{
+    return value.is_number_integer() || value.is_number_unsigned();
+}
+
+bool IsText(const TJsonValue &value)
+{
+    return value.is_string();
+}
+
+// A member the command needs: refused (and null) when missing or not of
+// the kind asked for.
+const TJsonValue *RequiredMember(TCommandContext &context, QStringView key, bool (*ofKind)(const TJsonValue &))
+{
+    const TJsonValue *value = context.Find(key);
+    if (!value) {
+        context.Refuse(TRefusals::MissingParameter(key.toString()));
+        return nullptr;
+    }
+    if (!ofKind(*value)) {
+        context.Refuse(TRefusals::BadParameter(key.toString()));
+        return nullptr;
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<qint64> TCommandContext::RequiredInt(QStringView key)
 {
-    const TJsonValue *value = Find(key);
-    if (!value) {
-        Refuse(TRefusals::MissingParameter(key.toString()));
+    const TJsonValue *value = RequiredMember(*this, key, IsInteger);
+    if (!value)
         return std::nullopt;
-    }
-    if (!value->is_number_integer() && !value->is_number_unsigned()) {
-        Refuse(TRefusals::BadParameter(key.toString()));
-        return std::nullopt;
-    }
     return value->get<qint64>();
+}
+
+std::optional<QByteArray> TCommandContext::RequiredBase64(QStringView key, const TRefusal &malformed)
+{
+    const TJsonValue *value = RequiredMember(*this, key, IsText);
+    if (!value)
+        return std::nullopt;
+    // Decoded straight from the request: a large file is not copied through
+    // text on its way.
+    const std::string &text = value->get_ref<const std::string &>();
+    QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                       QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        Refuse(malformed);
+        return std::nullopt;
+    }
+    return std::move(decoded.decoded);
 }
 
 TCommandDispatcher TCommandDispatcher::CreateDefault()

@@ -41,6 +41,9 @@ struct TCommandContext
     // A number the command needs: refused (and nothing) when missing or not
     // a number.
     std::optional<qint64> RequiredInt(QStringView key);
+    // Base64 text the command needs, decoded: refused (and nothing) when
+    // missing, not a text, or with `malformed` when it is not Base64.
+    std::optional<QByteArray> RequiredBase64(QStringView key, const TRefusal &malformed);
 };
 
 using TCommandHandler = std::function<void(TCommandContext &)>;

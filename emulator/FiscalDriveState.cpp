@@ -11,3 +11,12 @@ TDocQueue TFiscalDriveState::NotificationQueue() const
         return {};
     return {int(Notifications.size()), Notifications.first().Num, Notifications.first().DateTime};
 }
+
+void TFiscalDriveState::AcceptCode(const QByteArray &code)
+{
+    if (ValidationTable.contains(code))
+        return;
+    ValidationTable.append(code);
+    while (ValidationTable.size() > ValidationTableLimit)
+        ValidationTable.removeFirst();
+}

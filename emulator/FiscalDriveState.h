@@ -56,6 +56,10 @@ struct TFiscalDriveState
     // Texts of this many latest documents are kept; older numbers come back
     // as short archive documents.
     static constexpr int ArchiveTextLimit = 1000;
+    // The drive's table of accepted codes holds this many, the oldest
+    // dropped first; a longer code is no marking code it takes.
+    static constexpr int ValidationTableLimit = 1000;
+    static constexpr int MarkingCodeLimit = 256;
 
     TFnState State = fnsFiscalMode;
     QString FnNum;
@@ -80,4 +84,5 @@ struct TFiscalDriveState
     const TJsonValue &CurrentRegistration() const { return Registrations.last(); }
     bool IsOffline() const;
     TDocQueue NotificationQueue() const;
+    void AcceptCode(const QByteArray &code);
 };

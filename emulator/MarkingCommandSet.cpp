@@ -25,12 +25,10 @@ void CheckMarkingCode(TCommandContext &context)
 {
     if (!TCommandGuards::FiscalMode(context))
         return;
-    const TJsonValue *mc = context.Find(u"mc");
-    if (!mc)
-        return context.Refuse(TRefusals::MissingParameter(QStringLiteral("mc")));
-    const auto code =
-        QByteArray::fromBase64Encoding(TJson::AsText(*mc).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!code || code.decoded.isEmpty())
+    const std::optional<QByteArray> code = context.RequiredBase64(u"mc", TRefusals::BadMarkingCode());
+    if (!code)
+        return;
+    if (code->isEmpty() || code->size() > TFiscalDriveState::MarkingCodeLimit)
         return context.Refuse(TRefusals::BadMarkingCode());
     const std::optional<qint64> plannedStatus = context.RequiredInt(u"plannedStatus");
     if (!plannedStatus)
@@ -39,12 +37,12 @@ void CheckMarkingCode(TCommandContext &context)
         return context.Refuse(TRefusals::BadParameter(QStringLiteral("plannedStatus")));
 
     TRegisterState &state = context.State;
-    const TMarkingCodeAnalysis analysis = TMarkingCodeAnalysis::Analyse(code.decoded);
+    const TMarkingCodeAnalysis analysis = TMarkingCodeAnalysis::Analyse(*code);
     // A new check replaces one the cashier left undecided.
     TMarkingCheck &check = state.Marking;
     check = {};
     check.Active = true;
-    check.Code = code.decoded;
+    check.Code = *code;
     check.PlannedStatus = int(*plannedStatus);
     check.Qty = context.Int(u"qty", 10000);
     check.MeasureUnit = int(context.Int(u"measureUnit"));
@@ -114,8 +112,7 @@ void AcceptMarkingCode(TCommandContext &context)
         return context.Refuse(TRefusals::OnlineCheckPending());
     const TMarkingCodeAnalysis analysis = Analysis(check);
     context.Answer["mcCheckResultRaw"] = check.Offline ? analysis.FnRaw() : analysis.OnlineRaw();
-    if (!state.FiscalDrive.ValidationTable.contains(check.Code))
-        state.FiscalDrive.ValidationTable.append(check.Code);
+    state.FiscalDrive.AcceptCode(check.Code);
     state.Marking = {};
     context.StateChanged = true;
 }
@@ -178,9 +175,9 @@ void FnOfflineConfirm(TCommandContext &context)
     if (forming) {
         if (context.Text(u"filename").isEmpty())
             return context.Refuse(TRefusals::MissingParameter(QStringLiteral("filename")));
-        if (!TDocumentOutput::Check(context, false))
+        if (!TDocumentOutput::Check(context, false)
+            || !TDocumentOutput::WriteFile(context, CrptReport(state, context.Settings)))
             return;
-        state.Files.Write(context.Text(u"filename"), CrptReport(state, context.Settings));
     }
     // Extinguished notifications count as delivered to the operator.
     if (context.Flag(u"isAccept"))

@@ -110,20 +110,20 @@ void OpenCheck(TCommandContext &context)
 // The marking code of a position: it must have been checked and accepted.
 bool PositionMarkingCode(TCommandContext &context, QByteArray &code)
 {
-    const TJsonValue *mc = context.Find(u"mcInfo.mc");
-    if (!mc)
+    if (!context.Find(u"mcInfo.mc"))
         return true;
-    const auto decoded = QByteArray::fromBase64Encoding(TJson::AsText(*mc).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty()) {
+    const std::optional<QByteArray> decoded = context.RequiredBase64(u"mcInfo.mc", TRefusals::BadMarkingCode());
+    if (!decoded)
+        return false;
+    if (decoded->isEmpty()) {
         context.Refuse(TRefusals::BadMarkingCode());
         return false;
     }
-    if (!context.State.FiscalDrive.ValidationTable.contains(decoded.decoded)) {
+    if (!context.State.FiscalDrive.ValidationTable.contains(*decoded)) {
         context.Refuse(TRefusals::MarkingCodeNotChecked());
         return false;
     }
-    code = decoded.decoded;
+    code = *decoded;
     return true;
 }
 

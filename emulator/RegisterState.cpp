@@ -177,7 +177,7 @@ void TRegisterState::SetLegacyFirmware(bool legacy)
 
 void TRegisterState::RecordDevice(const QString &kind, const QString &text)
 {
-    DeviceLog.append({kind, text, NowDateTime()});
+    DeviceLog.append({kind, text.left(DeviceLogTextLimit), NowDateTime()});
     while (DeviceLog.size() > DeviceLogLimit)
         DeviceLog.removeFirst();
 }

@@ -88,6 +88,10 @@ struct TDeviceEvent
 struct TRegisterState
 {
     static constexpr int DeviceLogLimit = 200;
+    // Characters an entry of the device log keeps: the head of what was
+    // printed, so a long text costs memory and state file no more than a
+    // receipt does.
+    static constexpr int DeviceLogTextLimit = 4096;
     static constexpr int JournalLimit = 1000;
 
     TRegisterState();

@@ -1,5 +1,6 @@
 // The register's limits: connections, unfinished frames, the size of its
-// volumes, and a state file that does not grow with every change.
+// volumes and of what it remembers, and a state file that does not grow with
+// every change.
 #include "EmulatorFixture.h"
 
 #include "emulator/Refusals.h"
@@ -31,6 +32,15 @@ ino_t Inode(const QString &path)
 qint64 ExtFree(TRawFrameClient &client)
 {
     return client.Command(QStringLiteral("GetStatus"))["extBase"]["free"].get<qint64>();
+}
+
+// "CheckMarkingCode" of the code, then "AcceptMarkingCode" when it was taken.
+int CheckAndAccept(TRawFrameClient &client, const QByteArray &code)
+{
+    const TJsonValue check = {{"mc", code.toBase64().toStdString()}, {"plannedStatus", 1}, {"qty", 10000},
+                              {"measureUnit", 0}, {"processingMode", 0}};
+    const int result = client.Command(QStringLiteral("CheckMarkingCode"), check)["result"].get<int>();
+    return result != 0 ? result : client.Command(QStringLiteral("AcceptMarkingCode"))["result"].get<int>();
 }
 
 } // namespace
@@ -93,6 +103,26 @@ TEST_F(TLimitsTest, VolumesReportTrueFreeSpaceAndRefuseWhatDoesNotFit)
     EXPECT_EQ(ExtFree(client), 100);
 }
 
+TEST_F(TLimitsTest, TheTableOfAcceptedCodesIsBoundedInCountAndCodeSize)
+{
+    Host.Settings().SetOnlineCheckPolls(0);
+    constexpr int limit = TFiscalDriveState::ValidationTableLimit;
+    Host.WithState([](TRegisterState &state) {
+        for (int i = 0; i < limit; ++i)
+            state.FiscalDrive.ValidationTable.append("old" + QByteArray::number(i));
+    });
+    TRawFrameClient &client = SessionClient();
+    const QByteArray longest(TFiscalDriveState::MarkingCodeLimit, 'c');
+    EXPECT_EQ(CheckAndAccept(client, longest + 'c'), rcBadMarkingCode);
+    ASSERT_EQ(CheckAndAccept(client, longest), 0);
+    Host.WithState([&](TRegisterState &state) {
+        const QList<QByteArray> &table = state.FiscalDrive.ValidationTable;
+        ASSERT_EQ(table.size(), limit);
+        EXPECT_EQ(table.first(), "old1"); // the oldest made room
+        EXPECT_EQ(table.last(), longest);
+    });
+}
+
 // Each file's contents lie in a file of their own: a change writes only what
 // changed, and the state file stays small.
 TEST(TEmulatorStateFileTest, FileContentsAreStoredApartAndWrittenOnlyWhenChanged)
@@ -130,3 +160,31 @@ TEST(TEmulatorStateFileTest, FileContentsAreStoredApartAndWrittenOnlyWhenChanged
     const TJsonValue read = client.Command(QStringLiteral("ReadFile"), {{"Path", "/base/pic/LOGO.BMP"}, {"Mode", "binary"}});
     EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(read["Data"].get<std::string>())), picture);
 }
+
+namespace {
+
+// What is printed is remembered as its head only, so neither the register's
+// memory nor its state file grows with the size of a text.
+TEST(TEmulatorStateFileTest, APrintedTextIsKeptCutAndTheStateFileStaysSmall)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TEmulatorOptions options;
+    options.StateFile = dir.filePath(QStringLiteral("register.json"));
+    TEmulatorHost host(options);
+    ASSERT_TRUE(host.Start());
+    TRawFrameClient client;
+    ASSERT_TRUE(client.Connect(host.Port()));
+    ASSERT_EQ(client.OpenSession()["result"], 0);
+    ASSERT_EQ(client.Command(QStringLiteral("Print"), {{"text", "x"}})["result"], 0);
+    const qint64 small = QFileInfo(options.StateFile).size();
+
+    const QString text = QString(1024 * 1024, u'a') + QStringLiteral("end");
+    ASSERT_EQ(client.Command(QStringLiteral("Print"), {{"text", text.toStdString()}})["result"], 0);
+    host.WithState([&](TRegisterState &state) {
+        EXPECT_EQ(state.DeviceLog.last().Text, text.left(TRegisterState::DeviceLogTextLimit));
+    });
+    EXPECT_LT(QFileInfo(options.StateFile).size() - small, 2 * TRegisterState::DeviceLogTextLimit);
+}
+
+} // namespace
