@@ -4,9 +4,21 @@
 #include <cmath>
 #include <limits>
 
+std::optional<TCurrency> TCurrency::FromDoubleChecked(double value)
+{
+    const double units = std::nearbyint(value * Scale);
+    // Every whole double below MaxUnits + 1 (exactly 10^18) converts exactly;
+    // NaN fails the comparison too.
+    if (!(std::fabs(units) < static_cast<double>(MaxUnits + 1)))
+        return std::nullopt;
+    return TCurrency(static_cast<qint64>(units));
+}
+
 TCurrency TCurrency::FromDouble(double value)
 {
-    return TCurrency(static_cast<qint64>(std::nearbyint(value * Scale)));
+    if (std::isnan(value))
+        return TCurrency();
+    return FromDoubleChecked(value).value_or(TCurrency(value < 0 ? -MaxUnits : MaxUnits));
 }
 
 std::optional<TCurrency> TCurrency::FromText(const QString &text)

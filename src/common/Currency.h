@@ -13,12 +13,19 @@ class TCurrency
 {
 public:
     static constexpr qint64 Scale = 10000;
+    // The largest magnitude an amount field takes: 14 whole digits and 4
+    // decimals.
+    static constexpr qint64 MaxUnits = 999'999'999'999'999'999;
 
     constexpr TCurrency() = default;
 
     static constexpr TCurrency FromUnits(qint64 tenThousandths) { return TCurrency(tenThousandths); }
     static constexpr TCurrency FromHundredths(qint64 hundredths) { return TCurrency(hundredths * 100); }
-    // Rounded to the nearest ten-thousandth, halves to even.
+    // Rounded to the nearest ten-thousandth, halves to even; none for NaN,
+    // an infinity or a magnitude above MaxUnits.
+    static std::optional<TCurrency> FromDoubleChecked(double value);
+    // As FromDoubleChecked, but a magnitude above MaxUnits gives that limit
+    // with the value's sign, and NaN gives 0.
     static TCurrency FromDouble(double value);
     // Parses "123", "123.45", "-0,5" (either decimal separator, at most four
     // decimals, optional sign, surrounding spaces allowed).

@@ -1,12 +1,12 @@
 #include "common/IniFile.h"
 
-#include "common/CommonHelper.h"
+#include "common/WholeFile.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -52,29 +52,18 @@ TIniFile::TIniFile(QString fileName) : FFileName(std::move(fileName)) {}
 bool TIniFile::Load()
 {
     FErrorText.clear();
-    QFile file(FFileName);
-    if (!file.exists()) {
+    if (!QFile::exists(FFileName)) {
         FSections.clear();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        FErrorText = file.errorString();
+    QByteArray bytes;
+    if (TWholeFile::Read(FFileName, MaxFileSize, bytes, FErrorText) != TWholeFile::TStatus::Read)
         return false;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        FErrorText = file.errorString();
-        return false;
-    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
     // Files written by the Windows tools of the register are in the ANSI
     // code page; they are read as such and saved as UTF-8.
-    if (decoder.hasError())
-        text = TCommonHelper::Win1251ToText(bytes);
-    SetText(text);
+    Parse(bytes, TTextEncoding::Detect(bytes));
     return true;
 }
 
@@ -85,12 +74,20 @@ bool TIniFile::Save()
         FErrorText = QStringLiteral("No file name");
         return false;
     }
+    if (QFile::exists(FFileName)) {
+        FErrorText = TWholeFile::Refusal(FFileName, MaxFileSize);
+        if (!FErrorText.isEmpty())
+            return false;
+    }
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly)) {
         FErrorText = file.errorString();
         return false;
     }
-    const QByteArray bytes = Text().toUtf8();
+    const QByteArray lineBreak = FLineBreak.toLatin1();
+    QByteArray bytes;
+    for (const TRawLine &line : Lines())
+        bytes += (line.Bytes.isEmpty() ? line.Text.toUtf8() : line.Bytes) + lineBreak;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         FErrorText = file.errorString();
         file.cancelWriting();
@@ -99,39 +96,55 @@ bool TIniFile::Save()
     return true;
 }
 
+QList<TIniFile::TRawLine> TIniFile::Lines() const
+{
+    QList<TRawLine> lines;
+    for (const TSection &section : FSections) {
+        if (section.HasHeader)
+            lines.append(section.HeaderRaw.Text.isEmpty()
+                             ? TRawLine{.Text = QLatin1Char('[') + section.Name + QLatin1Char(']'), .Bytes = {}}
+                             : section.HeaderRaw);
+        for (const TLine &line : section.Lines)
+            lines.append(line.IsEntry && line.Raw.Text.isEmpty()
+                             ? TRawLine{.Text = line.Name + QLatin1Char('=') + line.Value, .Bytes = {}}
+                             : line.Raw);
+    }
+    return lines;
+}
+
 QString TIniFile::Text() const
 {
     QString text;
-    for (const TSection &section : FSections) {
-        if (section.HasHeader)
-            text += (section.HeaderRaw.isEmpty() ? QLatin1Char('[') + section.Name + QLatin1Char(']')
-                                                 : section.HeaderRaw)
-                    + FLineBreak;
-        for (const TLine &line : section.Lines) {
-            if (line.IsEntry && line.Raw.isEmpty())
-                text += line.Name + QLatin1Char('=') + line.Value;
-            else
-                text += line.Raw;
-            text += FLineBreak;
-        }
-    }
+    for (const TRawLine &line : Lines())
+        text += line.Text + FLineBreak;
     return text;
 }
 
 void TIniFile::SetText(const QString &text)
 {
-    FSections.clear();
-    FLineBreak = text.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    Parse(text.toUtf8(), TTextEncoding::TKind::Utf8);
+}
 
-    QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = normalized.split(QLatin1Char('\n'));
+void TIniFile::Parse(const QByteArray &bytes, TTextEncoding::TKind encoding)
+{
+    FSections.clear();
+    FLineBreak = bytes.contains("\r\n") ? QStringLiteral("\r\n") : QStringLiteral("\n");
+
+    QByteArray normalized = bytes;
+    normalized.replace("\r\n", "\n");
+    normalized.replace('\r', '\n');
+    QList<QByteArray> lines = normalized.split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast(); // the break after the last line ends it, it starts no new one
 
     FSections.append(TSection());
-    for (const QString &raw : lines) {
+    for (const QByteArray &lineBytes : lines) {
+        // Each line decoded on its own: a stray byte cannot take a line
+        // break with it, and the line keeps the bytes it cannot give back.
+        const bool kept = encoding == TTextEncoding::TKind::Utf8 && !TTextEncoding::IsUtf8(lineBytes);
+        const TRawLine rawLine{.Text = TTextEncoding::Decode(lineBytes, encoding),
+                               .Bytes = kept ? lineBytes : QByteArray()};
+        const QString &raw = rawLine.Text;
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith(QLatin1Char('['))) {
             const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
@@ -139,13 +152,13 @@ void TIniFile::SetText(const QString &text)
                 TSection section;
                 section.HasHeader = true;
                 section.Name = trimmed.mid(1, close - 1).trimmed();
-                section.HeaderRaw = raw;
+                section.HeaderRaw = rawLine;
                 FSections.append(section);
                 continue;
             }
         }
         TLine line;
-        line.Raw = raw;
+        line.Raw = rawLine;
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
         if (equals > 0 && !trimmed.startsWith(QLatin1Char(';')) && !trimmed.startsWith(QLatin1Char('#'))) {
             line.Name = trimmed.left(equals).trimmed();
@@ -160,7 +173,7 @@ void TIniFile::SetText(const QString &text)
 
 bool TIniFile::IsBlank(const TLine &line)
 {
-    return !line.IsEntry && line.Raw.trimmed().isEmpty();
+    return !line.IsEntry && line.Raw.Text.trimmed().isEmpty();
 }
 
 const TIniFile::TSection *TIniFile::FindSection(const QString &section) const
@@ -239,6 +252,17 @@ int TIniFile::ReadInteger(const QString &section, const QString &key, int defaul
     return ok ? number : defaultValue;
 }
 
+int TIniFile::ReadCount(const QString &section, const QString &key, int defaultValue) const
+{
+    const int count = ReadInteger(section, key, defaultValue);
+    if (!ValueExists(section, key))
+        return count;
+    const TSection *found = FindSection(section);
+    const auto keys = std::count_if(found->Lines.cbegin(), found->Lines.cend(),
+                                    [](const TLine &line) { return line.IsEntry; });
+    return int(std::min<qsizetype>(count, keys));
+}
+
 qint64 TIniFile::ReadInt64(const QString &section, const QString &key, qint64 defaultValue) const
 {
     const std::optional<QString> value = ReadValue(section, key);
@@ -291,7 +315,7 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
         if (line.IsEntry && SameName(line.Name, keyName)) {
             if (line.Value != stored) {
                 line.Value = stored;
-                line.Raw.clear();
+                line.Raw = TRawLine();
             }
             return true;
         }

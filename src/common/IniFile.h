@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/TextEncoding.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,18 +15,25 @@
 // line. Section and key names are looked up ignoring case (as Windows INI
 // files are); the spelling found in the file is kept.
 //
-// Reading is tolerant: UTF-8 with or without a byte order mark (a file that
-// is no valid UTF-8 is read as Windows-1251), CR LF or LF
+// Reading is tolerant: UTF-8 with or without a byte order mark, or
+// Windows-1251, decided for the whole file (TTextEncoding); CR LF or LF
 // line ends, blank lines, comments starting with ';' or '#', lines without
 // '=', white space around names and values. Of repeated sections or keys the
-// first one wins. A missing file is an empty document.
+// first one wins. A missing file is an empty document. Only a regular file
+// of at most MaxFileSize bytes is read (TWholeFile).
 //
 // Save() replaces the file atomically (a temporary file in the same directory
 // renamed over the old one), so a failed or interrupted write leaves the old
-// file as it was.
+// file as it was. It writes UTF-8, but a line of a UTF-8 file that held
+// stray bytes goes back byte for byte as long as it is not changed, so a
+// save never rewrites text it did not change. A path that exists but could
+// not be loaded (not a regular file, too large) is never replaced.
 class TIniFile
 {
 public:
+    // Settings and registration files take a few kilobytes.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     explicit TIniFile(QString fileName = QString());
 
     const QString &FileName() const { return FFileName; }
@@ -45,6 +55,12 @@ public:
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // Malformed or out-of-range numbers give the default.
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
+    // The length of a list kept in the same section as its items ("Count",
+    // then the keys of each item). A stored count above the number of keys
+    // the section holds describes items nobody wrote and is cut to that
+    // number: missing items still read as defaults, but a list never grows
+    // past the file that holds it.
+    int ReadCount(const QString &section, const QString &key, int defaultValue) const;
     qint64 ReadInt64(const QString &section, const QString &key, qint64 defaultValue) const;
     // Any integer other than 0 is true; anything else gives the default.
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
@@ -63,21 +79,31 @@ public:
     void EraseSection(const QString &section);
 
 private:
+    // A line as read: its text, and its bytes when they were no valid
+    // UTF-8 in a UTF-8 file (written back as they were).
+    struct TRawLine
+    {
+        QString Text;
+        QByteArray Bytes;
+    };
     struct TLine
     {
         bool IsEntry = false;
         QString Name;
         QString Value;
-        QString Raw; // the line as read; empty for a line written by us
+        TRawLine Raw; // empty for a line written by us
     };
     struct TSection
     {
         bool HasHeader = false; // false only for the lines before the first header
         QString Name;
-        QString HeaderRaw;
+        TRawLine HeaderRaw;
         QList<TLine> Lines;
     };
 
+    void Parse(const QByteArray &bytes, TTextEncoding::TKind encoding);
+    // The document line by line, as it is written.
+    QList<TRawLine> Lines() const;
     static bool IsBlank(const TLine &line);
     const TSection *FindSection(const QString &section) const;
     TSection *FindSection(const QString &section);

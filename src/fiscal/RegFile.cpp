@@ -44,7 +44,9 @@ bool TRegFile::Load(const QString &fileName, TKKTRegistrationInfo &record, TRegO
                     QString &errorText)
 {
     TIniFile ini(fileName);
-    if (!QFileInfo(fileName).isFile()) {
+    // A missing file would load as an empty one; anything else that is not
+    // a regular file is refused by the loader with its own text.
+    if (!QFileInfo::exists(fileName)) {
         errorText = FileError(fileName, u"Файл не найден"_s);
         return false;
     }

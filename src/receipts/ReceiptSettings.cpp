@@ -25,11 +25,13 @@ public:
         return FIni.ReadString(FName, key, defaultValue);
     }
     int Int(const QString &key, int defaultValue = 0) const { return FIni.ReadInteger(FName, key, defaultValue); }
+    int Count(const QString &key) const { return FIni.ReadCount(FName, key, 0); }
     bool Bool(const QString &key, bool defaultValue) const { return FIni.ReadBool(FName, key, defaultValue); }
     TCurrency Number(const QString &key, TCurrency defaultValue = {}) const
     {
+        // A number no amount field takes reads as the default, like a malformed one.
         const double value = FIni.ReadFloat(FName, key, defaultValue.ToDouble());
-        return TCurrency::FromDouble(TCommonHelper::ClassicRound(value, 4));
+        return TCurrency::FromDoubleChecked(TCommonHelper::ClassicRound(value, 4)).value_or(defaultValue);
     }
     TDateTime Date(const QString &key) const
     {
@@ -81,7 +83,7 @@ QString ElementKey(int index, const QString &member)
 QList<TIndustryAttribute> LoadIndustry(const TSection &section)
 {
     QList<TIndustryAttribute> list;
-    const int count = section.Int(u"IndustryAttributes.Count"_s);
+    const int count = section.Count(u"IndustryAttributes.Count"_s);
     for (int i = 0; i < count; ++i)
         list.append({section.Text(ElementKey(i, u"idFOIV"_s), u"001"_s), section.Date(ElementKey(i, u"DocDate"_s)),
                      section.Text(ElementKey(i, u"DocNum"_s)), section.Text(ElementKey(i, u"Value"_s))});

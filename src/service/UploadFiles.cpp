@@ -1,6 +1,7 @@
 #include "service/UploadFiles.h"
 
-#include <QFile>
+#include "common/WholeFile.h"
+
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,33 +59,23 @@ QString TUploadFiles::ReadWhole(const QString &path, const QString &openError, Q
     data.clear();
     if (const QString missing = MissingFileError(path); !missing.isEmpty())
         return missing;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return openError + u"\r\n\r\n"_s + file.errorString();
-    const qint64 size = file.size();
-    if (size == 0)
-        return u"Файл пуст, загружать нечего\r\n\r\n"_s + path;
-    if (size > MaxFileSize)
-        return u"Файл слишком большой для загрузки в ККТ (%1, допустимо не более %2)\r\n\r\n"_s.arg(
-                   SizeText(size), SizeText(MaxFileSize)) +
-               path;
-    data = file.readAll();
-    // A short read would send a truncated file.
-    if (data.size() != size || file.error() != QFileDevice::NoError) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : u"файл прочитан не полностью"_s;
-        data.clear();
+    QString reason;
+    switch (TWholeFile::Read(path, MaxFileSize, data, reason)) {
+    case TWholeFile::TStatus::Refused:
+        return reason + u"\r\n\r\n"_s + path;
+    case TWholeFile::TStatus::Failed:
         return openError + u"\r\n\r\n"_s + reason;
+    case TWholeFile::TStatus::Read:
+        break;
     }
+    if (data.isEmpty())
+        return u"Файл пуст, загружать нечего\r\n\r\n"_s + path;
     return {};
 }
 
 QString TUploadFiles::SizeText(qint64 bytes)
 {
-    if (bytes < 1024)
-        return QString::number(bytes) + u" Б"_s;
-    if (bytes < 1024 * 1024)
-        return QString::number(double(bytes) / 1024, 'f', 1).replace(u'.', u',') + u" КБ"_s;
-    return QString::number(double(bytes) / (1024 * 1024), 'f', 1).replace(u'.', u',') + u" МБ"_s;
+    return TWholeFile::SizeText(bytes);
 }
 
 QString TUploadFiles::ElapsedText(qint64 ms)

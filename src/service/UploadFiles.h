@@ -32,8 +32,9 @@ public:
     // "Не найден файл" with the path when there is no such file; empty otherwise.
     static QString MissingFileError(const QString &path);
     // Reads the whole file. Empty result: data holds every byte of it.
-    // Otherwise the reason, for a missing, unreadable, empty or too large
-    // file; openError starts the text of an unreadable one.
+    // Otherwise the reason, for a missing, unreadable or empty file, or one
+    // that is too large or no regular file (TWholeFile); openError starts
+    // the text of an unreadable one.
     static QString ReadWhole(const QString &path, const QString &openError, QByteArray &data);
 
     // The size of a transfer for the status bar, e.g. "1,4 МБ".

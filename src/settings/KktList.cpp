@@ -11,6 +11,20 @@ namespace {
 const TIntKey Count{TKktList::Section, u"Count"_s, 1};
 const QString DefaultName = u"Касса 1"_s;
 
+// The file as it is now, loaded once for a whole list; an unreadable file
+// reads as empty, as it does for every read of the settings.
+TIniFile LoadFile(const TSettings &settings)
+{
+    TIniFile ini(settings.FileName());
+    ini.Load();
+    return ini;
+}
+
+int EntryCount(const TIniFile &ini)
+{
+    return ini.ReadCount(Count.Section, Count.Key, Count.Default);
+}
+
 } // namespace
 
 QString TKktList::KeyName(int number, const QString &field)
@@ -39,7 +53,7 @@ TKktEntry TKktList::ReadEntry(TSettings &settings, int number)
 QList<TKktEntry> TKktList::ReadAll(TSettings &settings)
 {
     QList<TKktEntry> entries;
-    const int count = settings.Read(Count);
+    const int count = EntryCount(LoadFile(settings));
     for (int i = 1; i <= count; ++i)
         entries.append(ReadEntry(settings, i));
     return entries;
@@ -47,10 +61,11 @@ QList<TKktEntry> TKktList::ReadAll(TSettings &settings)
 
 QStringList TKktList::ReadNames(const TSettings &settings)
 {
+    const TIniFile ini = LoadFile(settings);
     QStringList names;
-    const int count = settings.Read(Count);
+    const int count = EntryCount(ini);
     for (int i = 1; i <= count; ++i)
-        names.append(settings.ReadString(Section, KeyName(i, u"Name"_s), DefaultName));
+        names.append(ini.ReadString(Section, KeyName(i, u"Name"_s), DefaultName));
     return names;
 }
 

@@ -34,7 +34,8 @@ public:
     // What a missing entry (or a missing key of one) reads as.
     static TKktEntry DefaultEntry(TSettings &settings);
     static TKktEntry ReadEntry(TSettings &settings, int number);
-    // Count entries; none for a Count of 0 or less.
+    // Count entries, but no more than the section has keys
+    // (TIniFile::ReadCount); none for a Count of 0 or less.
     static QList<TKktEntry> ReadAll(TSettings &settings);
     // Only the names, for the register menu.
     static QStringList ReadNames(const TSettings &settings);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 TEST(Currency, WireConversions)
 {
     EXPECT_EQ(TCurrency::FromHundredths(12345).ToText(2), QStringLiteral("123.45"));
@@ -37,4 +40,30 @@ TEST(Currency, QuantityToWireTruncatesButKeepsTypedDecimals)
     EXPECT_EQ(QuantityToWire(0.123456), 1234);
     EXPECT_EQ(QuantityToWire(-2.00009), -20000);
     EXPECT_EQ(QuantityToWire(3.0), 30000);
+}
+
+TEST(Currency, DoublesBeyondTheRangeAreRefusedOrClampedNeverWrapped)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        double Value;
+        std::optional<qint64> Checked; // units
+        qint64 Clamped;
+    } cases[] = {
+        {12'345'678'901'234.0, 123'456'789'012'340'000, 123'456'789'012'340'000}, // 14 digits
+        {-12'345'678'901'234.0, -123'456'789'012'340'000, -123'456'789'012'340'000},
+        {1e14, std::nullopt, TCurrency::MaxUnits}, // 15 digits
+        {1e300, std::nullopt, TCurrency::MaxUnits},
+        {-1e19, std::nullopt, -TCurrency::MaxUnits},
+        {inf, std::nullopt, TCurrency::MaxUnits},
+        {-inf, std::nullopt, -TCurrency::MaxUnits},
+        {nan, std::nullopt, 0},
+    };
+    for (const auto &c : cases) {
+        const std::optional<TCurrency> checked = TCurrency::FromDoubleChecked(c.Value);
+        EXPECT_EQ(checked ? std::optional(checked->Units()) : std::nullopt, c.Checked) << c.Value;
+        EXPECT_EQ(TCurrency::FromDouble(c.Value).Units(), c.Clamped) << c.Value;
+    }
 }

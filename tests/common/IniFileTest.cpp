@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -222,6 +224,71 @@ TEST(IniFile, ReadsWindows1251FilesAndSavesThemAsUtf8)
     EXPECT_EQ(ini.ReadString("RegistrationInfo", "OwnerName", ""), QString::fromUtf8("ООО «Ромашка»"));
     ASSERT_TRUE(ini.Save());
     EXPECT_EQ(ReadFile(path), QByteArray("[RegistrationInfo]\r\nOwnerName=ООО «Ромашка»\r\n"));
+}
+
+// A hand edit left one line of a UTF-8 file in Windows-1251 ("Пермь").
+TEST(IniFile, StrayBytesInAUtf8FileLeaveTheRestUtf8AndGoBackAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reg.cfg");
+    const QByteArray original = "[RegistrationInfo]\r\nOwnerName=ООО \"Ромашка\"\r\n"
+                                "KktAddress=\xCF\xE5\xF0\xEC\xFC\r\nCashierName=Иванов\r\n";
+    ASSERT_TRUE(WriteFile(path, original));
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadString("RegistrationInfo", "OwnerName", ""), QString::fromUtf8("ООО \"Ромашка\""));
+    EXPECT_EQ(ini.ReadString("RegistrationInfo", "KktAddress", ""), QString(5, QChar::ReplacementCharacter));
+
+    ini.WriteString("RegistrationInfo", "CashierName", QString::fromUtf8("Петров"));
+    ASSERT_TRUE(ini.Save());
+    QByteArray expected = original;
+    EXPECT_EQ(ReadFile(path), expected.replace("Иванов", "Петров"));
+
+    // A changed line is written as UTF-8 like any other.
+    ini.WriteString("RegistrationInfo", "KktAddress", QString::fromUtf8("Пермь"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadFile(path), expected.replace("\xCF\xE5\xF0\xEC\xFC", "Пермь"));
+}
+
+// Nothing here opens the FIFO: a loader that did would block the test.
+TEST(IniFile, WhatIsNoRegularFileIsNeitherLoadedNorReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    for (const QString &path : {fifo, zero}) {
+        SCOPED_TRACE(path.toStdString());
+        TIniFile ini(path);
+        EXPECT_FALSE(ini.Load());
+        EXPECT_EQ(ini.ErrorText(), QString::fromUtf8("Это не обычный файл, а папка, канал или устройство"));
+        ini.WriteString("Common", "KktSelectedIndex", "1");
+        EXPECT_FALSE(ini.Save());
+        EXPECT_EQ(ini.ErrorText(), QString::fromUtf8("Это не обычный файл, а папка, канал или устройство"));
+    }
+    struct stat status {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO stays in place";
+    EXPECT_EQ(QFileInfo(zero).symLinkTarget(), QString("/dev/zero"));
+    EXPECT_TRUE(QFileInfo("/dev/zero").exists());
+
+    const QString big = dir.filePath("big.ini");
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(TIniFile::MaxFileSize + 1));
+    TIniFile ini(big);
+    EXPECT_FALSE(ini.Load());
+    EXPECT_TRUE(ini.ErrorText().startsWith(QString::fromUtf8("Файл слишком большой"))) << ini.ErrorText().toStdString();
+}
+
+TEST(IniFile, ListCountsAreCutToTheKeysOfTheirSection)
+{
+    TIniFile ini;
+    ini.SetText("[L]\nCount=2147483647\nItem[1]=a\nItem[2]=b\n[M]\nCount=1\n[N]\nCount=x\nA=1\n");
+    EXPECT_EQ(ini.ReadCount("L", "Count", 0), 3);
+    EXPECT_EQ(ini.ReadCount("M", "Count", 0), 1) << "a count within the section stays";
+    EXPECT_EQ(ini.ReadCount("N", "Count", 7), 2) << "a malformed count gives the default, cut too";
+    EXPECT_EQ(ini.ReadCount("Missing", "Count", 7), 7) << "a missing count gives the default";
 }
 
 TEST(IniFile, MissingFileIsEmptyAndTheFirstSaveCreatesIt)

@@ -4,11 +4,13 @@
 #include "support/QStringPrinter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -335,6 +337,27 @@ TEST_F(RegFileTest, FailedLoadChangesNothing)
 
     EXPECT_FALSE(TRegFile::Load(Path(u"missing.cfg"_s), record, type, error));
     EXPECT_EQ(record, Stored());
+}
+
+// Nothing here opens the FIFO: a save or load that did would block.
+TEST_F(RegFileTest, WhatIsNoRegularFileIsNeitherSavedOntoNorLoaded)
+{
+    const QString fifo = Path(u"fifo.cfg"_s);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = Path(u"zero.cfg"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+    for (const QString &name : {fifo, zero}) {
+        const QString expected = QFileInfo(name).fileName() + u"\r\n\r\nЭто не обычный файл, а папка, канал или устройство"_s;
+        QString error;
+        EXPECT_FALSE(TRegFile::Save(name, Stored(), rotRegistration, error));
+        EXPECT_EQ(error, expected);
+        TKKTRegistrationInfo record = Stored();
+        TRegOperType type = rotRegistration;
+        EXPECT_FALSE(TRegFile::Load(name, record, type, error));
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(record, Stored());
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the FIFO stays in place";
 }
 
 TEST_F(RegFileTest, FailedSaveKeepsTheOldFile)

@@ -144,6 +144,44 @@ TEST(ReceiptSettings, UnreadableEntriesGiveTheirDefaults)
     EXPECT_EQ(goods.PaymentFormCode, 4);
 }
 
+TEST(ReceiptSettings, AmountsNoFieldTakesReadAsTheirDefaultNeverWrapped)
+{
+    const struct
+    {
+        const char *Stored;
+        TCurrency Expected;
+    } cases[] = {
+        {"1e300", TCurrency()},
+        {"-1e19", TCurrency()},
+        {"1e14", TCurrency()}, // one digit more than a field takes
+        {"nan", TCurrency()},
+        {"inf", TCurrency()},
+        {"12345678901234", TCurrency::FromUnits(123'456'789'012'340'000)}, // 14 digits
+        {"-12,5", TCurrency::FromUnits(-125'000)},
+    };
+    for (const auto &c : cases) {
+        TIniFile ini;
+        ini.SetText(u"[AddCheckPos]\nProductTypeCode=1\nQty=%1\nPrice=%1\nExciseAmount=%1\n"_s.arg(QString::fromUtf8(c.Stored)));
+        const TGoodsInfo goods = TReceiptSettings::LoadGoodsInfo(ini);
+        EXPECT_EQ(goods.Qty, c.Expected) << c.Stored;
+        EXPECT_EQ(goods.Price, c.Expected) << c.Stored;
+        EXPECT_EQ(goods.ExciseAmount, c.Expected) << c.Stored;
+    }
+}
+
+// The dialog opens at once with the attributes the section can hold.
+TEST(ReceiptSettings, AnAbsurdAttributeCountIsCutToTheKeysOfTheSection)
+{
+    TIniFile ini;
+    ini.SetText(u"[OpenCheck]\nIndustryAttributes.Count=2147483647\nIndustryAttributes[0].idFOIV=030\n"
+                u"[AddCheckPos]\nIndustryAttributes.Count=2147483647\n"_s);
+    const QList<TIndustryAttribute> open = TReceiptSettings::LoadOpenCheckInfo(ini, {}, {}).IndustryAttributes;
+    ASSERT_EQ(open.size(), 2);
+    EXPECT_EQ(open[0].idFOIV, u"030"_s);
+    EXPECT_EQ(open[1].idFOIV, u"001"_s);
+    EXPECT_EQ(TReceiptSettings::LoadGoodsInfo(ini).IndustryAttributes.size(), 1);
+}
+
 TEST(ReceiptSettings, APositionIsKeptButItsMarkingStartsAfresh)
 {
     TIniFile ini;

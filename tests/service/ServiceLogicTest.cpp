@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
@@ -142,6 +144,22 @@ TEST(UploadFilesTest, ReadsWholeFilesAndRefusesMissingEmptyAndHugeOnes)
     if (!QFile(path).open(QIODevice::ReadOnly)) { // not as root
         EXPECT_TRUE(TUploadFiles::ReadWhole(path, u"Не удается открыть файл"_s, data)
                         .startsWith(u"Не удается открыть файл\r\n\r\n"_s));
+    }
+}
+
+// Nothing here opens the FIFO: an upload that did would block.
+TEST(UploadFilesTest, RefusesWhatIsNoRegularFileBeforeOpeningIt)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"740RU300.bin"_s);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(u"8266WFB1.bin"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+    for (const QString &path : {fifo, zero}) {
+        QByteArray data;
+        EXPECT_EQ(TUploadFiles::ReadWhole(path, u"x"_s, data),
+                  u"Это не обычный файл, а папка, канал или устройство\r\n\r\n"_s + path);
+        EXPECT_TRUE(data.isEmpty());
     }
 }
 

@@ -5,9 +5,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -115,6 +118,46 @@ TEST_F(SettingsTest, RewritingTheListRenumbersWithoutGaps)
 
     // An index beyond the list reads as a default entry; nothing corrects it.
     EXPECT_EQ(TKktList::ReadEntry(Settings, 5), TKktList::DefaultEntry(Settings));
+}
+
+// Count is believed up to the number of keys in the section: entries beyond
+// the stored ones still read as defaults, but the list stays as short as the
+// file, and the window that shows it appears at once.
+TEST_F(SettingsTest, AnAbsurdCountIsCutToTheKeysOfTheList)
+{
+    WriteFile("[KKTList]\nCount=2147483647\nKKT[1].Name=Касса у окна\nKKT[1].IP=10.0.0.1\nKKT[2].Name=Склад\n");
+    EXPECT_EQ(TKktList::ReadNames(Settings), (QStringList{u"Касса у окна"_s, u"Склад"_s, u"Касса 1"_s, u"Касса 1"_s}));
+    const QList<TKktEntry> list = TKktList::ReadAll(Settings);
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list[0].IP, u"10.0.0.1"_s);
+    EXPECT_EQ(list[3], TKktList::DefaultEntry(Settings));
+}
+
+TEST_F(SettingsTest, AStrayByteLeavesTheRestOfTheFileAsItWas)
+{
+    const QByteArray cashier = "[Cashier]\nName=ООО \"Ромашка\"\n";
+    const QByteArray logo = "[Files]\nLogoFilename=C:\\\xCB\xEE\xE3\xEE.bmp\n"; // "Лого" in Windows-1251
+    WriteFile(cashier + logo);
+    EXPECT_EQ(Settings.Read(SettingKeys::CashierName), u"ООО \"Ромашка\""_s);
+    ASSERT_TRUE(Settings.Write(SettingKeys::ConnectionTimeout, 7));
+    EXPECT_EQ(FileBytes(), cashier + logo + "\n[Connection]\nTimeout=7\n");
+}
+
+// Nothing here opens the FIFO: a settings object that did would block.
+TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileGivesDefaultsAndIsNotReplaced)
+{
+    using TMake = bool (*)(const QString &);
+    const TMake makeFifo = [](const QString &path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const TMake linkToZero = [](const QString &path) { return QFile::link(u"/dev/zero"_s, path); };
+    for (const TMake make : {makeFifo, linkToZero}) {
+        QFile::remove(Settings.FileName());
+        ASSERT_TRUE(make(Settings.FileName()));
+        EXPECT_EQ(Settings.Read(SettingKeys::ConnectionTimeout), 5);
+        EXPECT_EQ(TKktList::ReadNames(Settings), QStringList{u"Касса 1"_s});
+        EXPECT_FALSE(Settings.Write(SettingKeys::ConnectionTimeout, 7));
+        EXPECT_EQ(Settings.ErrorText(), u"Это не обычный файл, а папка, канал или устройство"_s);
+        EXPECT_FALSE(QFileInfo(Settings.FileName()).isFile()) << "not replaced by a regular file";
+    }
 }
 
 TEST_F(SettingsTest, PasswordsAreNeverStoredInClear)
