@@ -72,6 +72,12 @@ QStringList TKktList::ReadNames(const TSettings &settings)
 bool TKktList::WriteAll(TSettings &settings, const QList<TKktEntry> &entries)
 {
     TSettingsBatch batch(settings);
+    WriteAll(batch, entries);
+    return batch.Commit();
+}
+
+void TKktList::WriteAll(TSettingsBatch &batch, const QList<TKktEntry> &entries)
+{
     batch.EraseSection(Section);
     batch.WriteInteger(Section, Count.Key, int(entries.size()));
     for (int i = 1; i <= entries.size(); ++i) {
@@ -83,5 +89,4 @@ bool TKktList::WriteAll(TSettings &settings, const QList<TKktEntry> &entries)
         batch.WriteString(Section, KeyName(i, u"Login"_s), entry.Login);
         batch.WriteSecret(Section, KeyName(i, u"Pass"_s), entry.Pass);
     }
-    return batch.Commit();
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TSettings;
+class TSettingsBatch;
 
 // One register of the list: its name, address and session credentials.
 struct TKktEntry
@@ -42,4 +43,6 @@ public:
     // Replaces the whole section in one save: Count, then each entry's
     // fields in the order Name, IP, Port, ConnPass, Login, Pass.
     static bool WriteAll(TSettings &settings, const QList<TKktEntry> &entries);
+    // The same as part of a larger save.
+    static void WriteAll(TSettingsBatch &batch, const QList<TKktEntry> &entries);
 };

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace {
 
@@ -104,12 +105,20 @@ bool TSettings::EraseSection(const QString &section)
     return batch.Commit();
 }
 
-TSettingsBatch::TSettingsBatch(TSettings &settings) : FSettings(settings), FIni(settings.FileName())
+TSettingsBatch::TSettingsBatch(TSettings &settings)
+    : FSettings(settings), FLock(std::make_unique<QLockFile>(settings.FileName() + QStringLiteral(".lock"))),
+      FIni(settings.FileName())
 {
+    // Only another copy's batch blocks; a folder where no lock can be made
+    // cannot take the file either, and saving says why.
+    if (!FLock->tryLock(LockWaitMs) && FLock->error() == QLockFile::LockFailedError)
+        Fail(QStringLiteral("Файл настроек занят другой копией программы: ") + settings.FileName());
     // A file that cannot be read must not be replaced by what little we know.
-    if (!FIni.Load())
+    else if (!FIni.Load())
         Fail(FIni.ErrorText());
 }
+
+TSettingsBatch::~TSettingsBatch() = default;
 
 void TSettingsBatch::Fail(const QString &text)
 {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLockFile;
 class TSecretProtector;
 
 // The program's settings file. Nothing is cached: every read loads the file,
@@ -58,11 +59,20 @@ private:
 };
 
 // Several writes saved as one atomic replace of the file: either all of them
-// reach the file or none does.
+// reach the file or none does. From its start to its end a batch holds a
+// lock file beside the settings file, so two copies of the program sharing
+// one folder never load, change and replace the file at once: each change
+// is made on the file as the other left it.
 class TSettingsBatch
 {
 public:
+    // How long a batch waits for another copy's batch to end.
+    static constexpr int LockWaitMs = 5000;
+
     explicit TSettingsBatch(TSettings &settings);
+    ~TSettingsBatch();
+    TSettingsBatch(const TSettingsBatch &) = delete;
+    TSettingsBatch &operator=(const TSettingsBatch &) = delete;
 
     void WriteString(const QString &section, const QString &key, const QString &value);
     void WriteInteger(const QString &section, const QString &key, int value);
@@ -77,6 +87,7 @@ private:
     void Fail(const QString &text);
 
     TSettings &FSettings;
+    std::unique_ptr<QLockFile> FLock;
     TIniFile FIni;
     QString FErrorText;
 };

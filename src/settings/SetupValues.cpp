@@ -19,18 +19,18 @@ TSetupValues TSetupValues::Load(TSettings &settings)
 bool TSetupValues::Store(TSettings &settings, QString &errorText) const
 {
     namespace K = SettingKeys;
-    bool stored = TKktList::WriteAll(settings, Entries);
-    if (stored) {
-        TSettingsBatch batch(settings);
-        batch.WriteInteger(K::ConnectionTimeout.Section, K::ConnectionTimeout.Key, Timeout);
-        batch.WriteBool(K::ConnectionLog.Section, K::ConnectionLog.Key, LogEnabled);
-        batch.WriteString(K::CashierName.Section, K::CashierName.Key, CashierName.trimmed());
-        batch.WriteString(K::CashierInn.Section, K::CashierInn.Key, CashierInn.trimmed());
-        batch.WriteBool(K::ScannerEnabled.Section, K::ScannerEnabled.Key, ScannerEnabled);
-        batch.WriteInteger(K::ScannerPort.Section, K::ScannerPort.Key, ScannerPort);
-        batch.WriteString(K::ScannerDevice.Section, K::ScannerDevice.Key, ScannerDevice.trimmed());
-        stored = batch.Commit();
-    }
+    // One replace of the file: another copy of the program never sees the
+    // new list with the old cashier.
+    TSettingsBatch batch(settings);
+    TKktList::WriteAll(batch, Entries);
+    batch.WriteInteger(K::ConnectionTimeout.Section, K::ConnectionTimeout.Key, Timeout);
+    batch.WriteBool(K::ConnectionLog.Section, K::ConnectionLog.Key, LogEnabled);
+    batch.WriteString(K::CashierName.Section, K::CashierName.Key, CashierName.trimmed());
+    batch.WriteString(K::CashierInn.Section, K::CashierInn.Key, CashierInn.trimmed());
+    batch.WriteBool(K::ScannerEnabled.Section, K::ScannerEnabled.Key, ScannerEnabled);
+    batch.WriteInteger(K::ScannerPort.Section, K::ScannerPort.Key, ScannerPort);
+    batch.WriteString(K::ScannerDevice.Section, K::ScannerDevice.Key, ScannerDevice.trimmed());
+    const bool stored = batch.Commit();
     errorText = stored ? QString() : settings.ErrorText();
     return stored;
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sys/stat.h>
 
 namespace {
@@ -215,6 +217,31 @@ TEST_F(SettingsTest, FailedBatchSavesNothing)
     batch.WriteString(u"Cashier"_s, u"bad=key"_s, u"x"_s);
     EXPECT_FALSE(batch.Commit());
     EXPECT_EQ(Settings.Read(SettingKeys::CashierName), u"Петров"_s);
+}
+
+// Two copies of the program on one settings folder, each saving its own
+// keys over and over: neither ever replaces the file with a version that
+// lacks the other's saves.
+TEST_F(SettingsTest, TwoCopiesSavingAtOnceLoseNothingOfEachOther)
+{
+    constexpr int Rounds = 40;
+    const auto copy = [this](const QString &section) {
+        TSettings settings(Settings.FileName(), Protector);
+        for (int round = 0; round < Rounds; ++round) {
+            TSettingsBatch batch(settings);
+            batch.WriteInteger(section, u"Round"_s + QString::number(round), round);
+            EXPECT_TRUE(batch.Commit()) << settings.ErrorText().toStdString();
+        }
+    };
+    std::thread first(copy, u"First"_s);
+    std::thread second(copy, u"Second"_s);
+    first.join();
+    second.join();
+    TIniFile ini(Settings.FileName());
+    ASSERT_TRUE(ini.Load());
+    EXPECT_EQ(ini.ReadSection(u"First"_s).size(), Rounds);
+    EXPECT_EQ(ini.ReadSection(u"Second"_s).size(), Rounds);
+    EXPECT_FALSE(QFile::exists(Settings.FileName() + u".lock"_s)) << "the lock is gone with the last batch";
 }
 
 TEST_F(SettingsTest, ServiceFilesDefaultToShippedFilesInFactoryMode)
