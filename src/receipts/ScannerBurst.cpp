@@ -1,7 +1,5 @@
 #include "receipts/ScannerBurst.h"
 
-#include "common/CommonHelper.h"
-
 TScannerBurst::TScannerBurst(TSink sink, int quietMs, int extraMs) : FSink(std::move(sink))
 {
     FQuietTimer.setSingleShot(true);
@@ -14,11 +12,14 @@ TScannerBurst::TScannerBurst(TSink sink, int quietMs, int extraMs) : FSink(std::
 
 void TScannerBurst::Feed(const QByteArray &bytes)
 {
-    for (const char byte : bytes) {
+    // Only the tail can outlive the bound.
+    for (const char byte : bytes.right(MaxBurstChars)) {
         const auto value = static_cast<unsigned char>(byte);
         if (value != 0x00 && value != 0x80)
             FText.append(QChar(value));
     }
+    if (FText.size() > MaxBurstChars)
+        FText.remove(0, FText.size() - MaxBurstChars);
     // Bytes that come during the extra wait stay queued until it ends, as
     // they would in the port driver.
     if (FPhase == phWaitingExtra)
@@ -56,19 +57,21 @@ void TScannerBurst::ExtraTimeout()
 
 void TScannerBurst::Deliver()
 {
-    const QStringList codes = SplitCodes(FText);
+    const QString code = LastCode(FText);
     Reset();
-    for (const QString &code : codes)
+    if (!code.isEmpty())
         FSink(code);
 }
 
-QStringList TScannerBurst::SplitCodes(const QString &text)
+QString TScannerBurst::LastCode(const QString &text)
 {
-    QStringList codes;
-    for (QString item : TCommonHelper::StrToArrays(text, QString(QChar(0x0D)))) {
-        item.remove(QChar(0x0A));
-        if (!item.isEmpty())
-            codes.append(item);
+    for (qsizetype end = text.size(); end > 0;) {
+        const qsizetype start = text.lastIndexOf(QChar(0x0D), end - 1) + 1;
+        QString code = text.mid(start, end - start);
+        code.remove(QChar(0x0A));
+        if (!code.isEmpty())
+            return code;
+        end = start - 1;
     }
-    return codes;
+    return {};
 }

@@ -10,9 +10,11 @@
 // the event loop. A burst ends when no byte came for the quiet time; a
 // burst without a carriage return waits once for the extra time and then
 // collects once more. The text is split at carriage returns, line feeds
-// are removed, and each non-empty code goes to the sink in order. Bytes
-// 0x00 and 0x80 are dropped; every other byte becomes the character of its
-// value (0x1D stays 0x1D, 0xE9 becomes U+00E9).
+// are removed, and the burst's last non-empty code goes to the sink: each
+// code would replace the one before it. Bytes 0x00 and 0x80 are dropped;
+// every other byte becomes the character of its value (0x1D stays 0x1D,
+// 0xE9 becomes U+00E9). A burst keeps only its last MaxBurstChars
+// characters, so a flooded port costs neither memory nor time.
 class TScannerBurst : public QObject
 {
 public:
@@ -20,6 +22,9 @@ public:
 
     static constexpr int DefaultQuietMs = 100;
     static constexpr int DefaultExtraMs = 1000;
+    // A code is a few hundred characters at most; what came before the last
+    // ones of a burst is dropped.
+    static constexpr qsizetype MaxBurstChars = 4096;
 
     explicit TScannerBurst(TSink sink, int quietMs = DefaultQuietMs, int extraMs = DefaultExtraMs);
 
@@ -28,8 +33,9 @@ public:
     void Reset();
     bool Busy() const { return FPhase != phIdle; }
 
-    // The codes of an assembled text, as they are delivered.
-    static QStringList SplitCodes(const QString &text);
+    // The last code of an assembled text, as it is delivered; empty when
+    // the text holds none.
+    static QString LastCode(const QString &text);
 
 private:
     enum TPhase { phIdle, phCollecting, phWaitingExtra, phCollectingAgain };

@@ -45,11 +45,14 @@ TEST(MarkCheckTest, ListsAndUnknownCodes)
     EXPECT_EQ(MarkCheck::PlannedStatusCheckText(0), u"Unknown"_s);
 }
 
-TEST(ScannerBurstTest, CodesAreSplitAtCarriageReturnsWithoutLineFeeds)
+TEST(ScannerBurstTest, TheLastCodeIsSplitAtCarriageReturnsWithoutLineFeeds)
 {
-    EXPECT_EQ(TScannerBurst::SplitCodes(u"A\r\nB\r\n"_s), (QStringList{u"A"_s, u"B"_s}));
-    EXPECT_EQ(TScannerBurst::SplitCodes(u"\r\n\rA\nB"_s), (QStringList{u"AB"_s}));
-    EXPECT_TRUE(TScannerBurst::SplitCodes(u"\n\r\n"_s).isEmpty());
+    EXPECT_EQ(TScannerBurst::LastCode(u"A\r\nB\r\n"_s), u"B"_s);
+    EXPECT_EQ(TScannerBurst::LastCode(u"\r\n\rA\nB"_s), u"AB"_s);
+    EXPECT_EQ(TScannerBurst::LastCode(u"A\r\r\n\r"_s), u"A"_s);
+    EXPECT_EQ(TScannerBurst::LastCode(u"A"_s), u"A"_s);
+    EXPECT_TRUE(TScannerBurst::LastCode(u"\n\r\n"_s).isEmpty());
+    EXPECT_TRUE(TScannerBurst::LastCode(QString()).isEmpty());
 }
 
 TEST(ScannerDeviceTest, PortNumbersMapToLinuxSerialPortsUnlessADeviceIsSet)

@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <random>
+
 #include <pty.h>
 #include <unistd.h>
 
@@ -151,6 +153,25 @@ TEST_F(ScannerPortTest, TwoCodesInOneBurstReachTheMarkingDialogWhichKeepsTheSeco
     form.show();
     EXPECT_EQ(form.MarkCodeMemo()->toPlainText(), u"0104600000000000215ABC<0x1D>91EE10<0x1D>92xyz"_s);
     form.hide();
+}
+
+// A flooded port: ten megabytes in one read make one code at most (the last,
+// which is what would remain), never one per line, and nothing but a
+// bounded tail is kept.
+TEST_F(ScannerPortTest, AFloodedPortDeliversOnlyTheLastCodeOfItsBurst)
+{
+    TScannerBurst burst([this](const QString &code) { Codes.append(code); }, QuietMs, ExtraMs);
+    QByteArray flood(10 * 1024 * 1024, Qt::Uninitialized);
+    std::mt19937 random(7);
+    for (char &byte : flood)
+        byte = char(random() % 256);
+    burst.Feed(flood + "\r0104600000000001\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !burst.Busy(); }, 5000));
+    EXPECT_EQ(Codes, QStringList{u"0104600000000001"_s});
+
+    burst.Feed(QByteArray(10 * 1024 * 1024, '\r'));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !burst.Busy(); }, 5000));
+    EXPECT_EQ(Codes.size(), 1) << "carriage returns alone make no code";
 }
 
 TEST_F(ScannerPortTest, SwitchedOffScannerLeavesThePortClosedSilently)
