@@ -111,34 +111,38 @@ struct TKey
     std::function<void(TSectionWriter &, const TInfo &)> Save;
 };
 
-// The kinds of keys, each bound to a member through `field`, a generic
-// lambda giving the member of a record (const or not).
+// A key of one kind, bound to a member through `field`, a generic lambda
+// giving the member of a record (const or not); `read` and `write` are the
+// section's conversions of that kind.
+template <class TInfo, class TField, class TRead, class TWrite>
+TKey<TInfo> ValueKey(const QString &key, TField field, TRead read, TWrite write)
+{
+    return {.Load = [key, field, read](const TSection &s, TInfo &info) { field(info) = (s.*read)(key, field(info)); },
+            .Save = [key, field, write](TSectionWriter &s, const TInfo &info) { (s.*write)(key, field(info)); }};
+}
+
 template <class TInfo, class TField>
 TKey<TInfo> TextKey(const QString &key, TField field)
 {
-    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Text(key, field(info)); },
-            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Text(key, field(info)); }};
+    return ValueKey<TInfo>(key, field, &TSection::Text, &TSectionWriter::Text);
 }
 
 template <class TInfo, class TField>
 TKey<TInfo> IntKey(const QString &key, TField field)
 {
-    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Int(key, field(info)); },
-            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Int(key, field(info)); }};
+    return ValueKey<TInfo>(key, field, &TSection::Int, &TSectionWriter::Int);
 }
 
 template <class TInfo, class TField>
 TKey<TInfo> BoolKey(const QString &key, TField field)
 {
-    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Bool(key, field(info)); },
-            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Bool(key, field(info)); }};
+    return ValueKey<TInfo>(key, field, &TSection::Bool, &TSectionWriter::Bool);
 }
 
 template <class TInfo, class TField>
 TKey<TInfo> NumberKey(const QString &key, TField field)
 {
-    return {.Load = [key, field](const TSection &s, TInfo &info) { field(info) = s.Number(key, field(info)); },
-            .Save = [key, field](TSectionWriter &s, const TInfo &info) { s.Number(key, field(info)); }};
+    return ValueKey<TInfo>(key, field, &TSection::Number, &TSectionWriter::Number);
 }
 
 // A date; written with its time when `withTime`, read either way.
