@@ -79,7 +79,7 @@ TEST_F(UploadsTest, FirmwareNamesAndFilesAreCheckedBeforeTheRegisterIsContacted)
         QString Typed, Text;
     } cases[] = {
         {u"   "_s, u"Не указан файл ПО ККТ"_s},
-        {wrong, u"Файл ПО ККТ должен иметь предопредленное имя 740RU300.bin"_s},
+        {wrong, u"Файл ПО ККТ должен иметь предопределенное имя 740RU300.bin"_s},
         {Dir.filePath(u"none/740RU300.bin"_s), u"Не найден файл\r\n\r\n"_s + Dir.filePath(u"none/740RU300.bin"_s)},
         {empty, u"Файл пуст, загружать нечего\r\n\r\n"_s + empty},
     };
@@ -119,7 +119,7 @@ TEST_F(UploadsTest, ARegisterThatStaysDownAfterTheFirmwareGetsThePowerCycleMessa
     Dialogs.Answers = {daOk};
     Click(u"FwUpdateButton"_s);
     EXPECT_EQ(Dialogs.Texts().last(),
-              u"Не удалось получить ответ от ККТ.\r\n\r\nВыключите и включение питание ККТ и проверьте\r\n"
+              u"Не удалось получить ответ от ККТ.\r\n\r\nВыключите и включите питание ККТ и проверьте\r\n"
               u"версию ПО путем чтения общей информации о ККТ."_s);
     EXPECT_FALSE(Find<QLabel>(u"ConnectedImage"_s)->isVisibleTo(Form.get()));
 }
@@ -181,7 +181,7 @@ TEST_F(UploadsTest, WiFiFieldsAreCheckedInOrder)
     Type(u"FwWiFiUpdateFilename2Edit"_s, LocalFile(u"8266WFB3.bin"_s, "two"));
     Click(u"FwWifiUpdateButton"_s);
     EXPECT_EQ(Dialogs.Texts(), (QStringList{u"Не указан файл 8266WFB2.bin"_s,
-                                            u"Файл прошивки должен иметь предопредленное имя 8266WFB2.BIN"_s}));
+                                            u"Файл прошивки должен иметь предопределенное имя 8266WFB2.BIN"_s}));
 }
 
 TEST_F(UploadsTest, LogoGoesUnderItsLowerCaseNameAndAnExistingOneIsReplacedOnlyOnYes)

@@ -161,8 +161,8 @@ TEST_F(KktEditFormTest, TheChosenAddressComesBackAndThePortStays)
     QStringList listed;
     WhenShown<TKKtFindForm>([&](TKKtFindForm &find) {
         // The list is complete once the scan has ended, however long the
-        // machine takes for it.
-        if (find.Scanning()) {
+        // machine takes to start and to end it.
+        if (!find.ScanDone()) {
             QEventLoop scan;
             find.ScanEnded = [&scan] { scan.quit(); };
             scan.exec();

@@ -46,7 +46,7 @@ TOptionsPage::TOptionsPage(TShell &shell) : TConfigPage(shell, Spec())
         return box;
     };
     auto *grid = new QGridLayout;
-    grid->addWidget(group(u"Праметры печати"_s, {{u"Яркость печати (1..9)"_s, u"ParamOptionsPrintBrightnessSpin"_s},
+    grid->addWidget(group(u"Параметры печати"_s, {{u"Яркость печати (1..9)"_s, u"ParamOptionsPrintBrightnessSpin"_s},
                                                   {u"Системный шрифт (1..9)"_s, u"ParamOptionsSysFontNumSpin"_s},
                                                   {u"Доп. шрифт (1..9)"_s, u"ParamOptionsExtFontNumSpin"_s},
                                                   {u"Ширина бумаги"_s, u"ParamOptionsPaperWidthCombo"_s}}),

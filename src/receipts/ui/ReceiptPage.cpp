@@ -280,7 +280,7 @@ void TReceiptPage::GetCheckStatusButtonClick()
         return;
     const QString checkID = form.CheckIDEdit()->text();
     const int depth = form.DepthSpin()->value();
-    TOperation op(FShell, Spec(u"Запорс состояния чека"_s));
+    TOperation op(FShell, Spec(u"Запрос состояния чека"_s));
     if (!op.Open() ||
         !op.Run([&](TQZFRZorv740Protocol &client) { return client.GetCheckStatus(checkID, depth, false); }, false))
         return;

@@ -120,7 +120,7 @@ void TFirmwarePanel::FwUpdateButtonClick()
     if (path.isEmpty())
         return Refuse(FShell, FFwUpdateFilenameEdit, u"Не указан файл ПО ККТ"_s);
     if (!TUploadFiles::HasName(path, TUploadFiles::FirmwareName))
-        return Refuse(FShell, FFwUpdateFilenameEdit, u"Файл ПО ККТ должен иметь предопредленное имя 740RU300.bin"_s);
+        return Refuse(FShell, FFwUpdateFilenameEdit, u"Файл ПО ККТ должен иметь предопределенное имя 740RU300.bin"_s);
     QByteArray data;
     if (const QString error = TUploadFiles::ReadWhole(path, u"Не удается открыть файл "_s + path, data);
         !error.isEmpty())
@@ -138,7 +138,7 @@ void TFirmwarePanel::FwUpdateButtonClick()
     case oNoAnswer:
         FShell.ShowConnState(false);
         dialogs.ShowMessage(u"Информация"_s,
-                            u"Не удалось получить ответ от ККТ.\r\n\r\nВыключите и включение питание ККТ и проверьте\r\n"
+                            u"Не удалось получить ответ от ККТ.\r\n\r\nВыключите и включите питание ККТ и проверьте\r\n"
                             u"версию ПО путем чтения общей информации о ККТ."_s,
                             miError);
         break;
@@ -224,9 +224,9 @@ void TWiFiPanel::FwWifiUpdateButtonClick()
     if (path2.isEmpty())
         return Refuse(FShell, field2, u"Не указан файл 8266WFB2.bin"_s);
     if (!TUploadFiles::HasName(path1, TUploadFiles::WiFiName1))
-        return Refuse(FShell, field1, u"Файл прошивки должен иметь предопредленное имя 8266WFB1.BIN"_s);
+        return Refuse(FShell, field1, u"Файл прошивки должен иметь предопределенное имя 8266WFB1.BIN"_s);
     if (!TUploadFiles::HasName(path2, TUploadFiles::WiFiName2))
-        return Refuse(FShell, field2, u"Файл прошивки должен иметь предопредленное имя 8266WFB2.BIN"_s);
+        return Refuse(FShell, field2, u"Файл прошивки должен иметь предопределенное имя 8266WFB2.BIN"_s);
     if (const QString error = TUploadFiles::MissingFileError(path1); !error.isEmpty())
         return Refuse(FShell, field1, error);
     if (const QString error = TUploadFiles::MissingFileError(path2); !error.isEmpty())

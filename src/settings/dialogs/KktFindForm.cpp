@@ -66,6 +66,7 @@ void TKKtFindForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Started from the event loop, so the dialog is on the screen first.
+    FScanDone = false;
     QTimer::singleShot(1, this, &TKKtFindForm::StartScan);
 }
 
@@ -122,6 +123,7 @@ void TKKtFindForm::ScanFinished()
         FGrid->setCurrentCell(row, fcIP);
         FGrid->setFocus();
     }
+    FScanDone = true;
     if (ScanEnded)
         ScanEnded();
     if (FCloseWhenStopped)

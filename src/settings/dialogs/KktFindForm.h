@@ -32,6 +32,8 @@ public:
     // The address chosen with "Выбрать".
     const QString &IP() const { return FSample.IP; }
     bool Scanning() const { return FWorker.joinable(); }
+    // The scan of this showing, which starts a moment after it, has ended.
+    bool ScanDone() const { return FScanDone; }
     // Told once a scan has ended and its list is complete.
     std::function<void()> ScanEnded;
 
@@ -61,6 +63,7 @@ private:
     QTableWidget *FGrid = nullptr;
     QPushButton *FSelectButton = nullptr;
     TSelectRole FSelectRole = srSelect;
+    bool FScanDone = false;
     std::thread FWorker;
     std::atomic<bool> FStopFlag = false;
     bool FCloseWhenStopped = false;
