@@ -73,11 +73,6 @@ QString TUploadFiles::ReadWhole(const QString &path, const QString &openError, Q
     return {};
 }
 
-QString TUploadFiles::SizeText(qint64 bytes)
-{
-    return TWholeFile::SizeText(bytes);
-}
-
 QString TUploadFiles::ElapsedText(qint64 ms)
 {
     const qint64 seconds = ms / 1000;

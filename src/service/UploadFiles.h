@@ -37,8 +37,6 @@ public:
     // the text of an unreadable one.
     static QString ReadWhole(const QString &path, const QString &openError, QByteArray &data);
 
-    // The size of a transfer for the status bar, e.g. "1,4 МБ".
-    static QString SizeText(qint64 bytes);
     // Elapsed time of a long wait, "m:ss".
     static QString ElapsedText(qint64 ms);
 };

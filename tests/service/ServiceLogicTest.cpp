@@ -1,3 +1,4 @@
+#include "common/WholeFile.h"
 #include "service/FnServiceChecks.h"
 #include "service/KktNumMac.h"
 #include "service/SysCfgCheck.h"
@@ -113,7 +114,7 @@ TEST(UploadFilesTest, PathsNamesAndTargets)
     EXPECT_EQ(TUploadFiles::LogoNameError(u"/tmp/logo12345.bmp"_s), u"Имя файла логотипа должно быть в формате 8.3"_s);
     EXPECT_EQ(TUploadFiles::LogoNameError(u"/tmp/logo.png"_s), u"Имя файла логотипа должно быть с расширением bmp"_s);
     EXPECT_EQ(TUploadFiles::ElapsedText(75'400), u"1:15"_s);
-    EXPECT_EQ(TUploadFiles::SizeText(1536 * 1024), u"1,5 МБ"_s);
+    EXPECT_EQ(TWholeFile::SizeText(1536 * 1024), u"1,5 МБ"_s);
 }
 
 TEST(UploadFilesTest, ReadsWholeFilesAndRefusesMissingEmptyAndHugeOnes)

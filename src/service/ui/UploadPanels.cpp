@@ -1,5 +1,6 @@
 #include "service/ui/UploadPanels.h"
 
+#include "common/WholeFile.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/UploadFiles.h"
 #include "service/ui/FileNameEdit.h"
@@ -159,7 +160,7 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
     const TConnectionParams params = FShell.ConnectionParams();
     bool written = false;
     {
-        TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TUploadFiles::SizeText(data.size()));
+        TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
         client.SetReadTimeoutConstant(FirmwareReadTimeoutConstantMs);
         written = waiter.Run([&] {
             const bool ok = WriteFileTo(client, target, data);
@@ -278,7 +279,7 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
     }
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s +
-                                         TUploadFiles::SizeText(data1.size() + data2.size()));
+                                         TWholeFile::SizeText(data1.size() + data2.size()));
         if (!op.Run(WriteCommand(TUploadFiles::BinTarget(path1), data1)) ||
             !op.Run(WriteCommand(TUploadFiles::BinTarget(path2), data2)))
             return oFailed;
