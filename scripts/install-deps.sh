@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests (and their private
-# network), the benchmarks and the run script need. Idempotent; prints nothing when everything is present.
+# network), the benchmarks, the package checks and the run script need. Idempotent; prints nothing when everything is present.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation
   qt6-translations-l10n
+  appstream desktop-file-utils lintian
 )
 
 missing=()

@@ -2,12 +2,21 @@
 # Renders the main window offscreen, against an in-process stand-in
 # register, into PNG files:
 #   scripts/screenshots.sh [OUTPUT_DIR [PAGE ...]]
+#   scripts/screenshots.sh --looks OUTPUT_DIR [PAGE ...]
 # Shots: see `zorv740svc-screenshots --list`. Default: docs/screenshots with
-# every shot.
+# every shot. --looks renders the looks a user meets into OUTPUT_DIR/<look>/:
+# default and minimum (the window's own and its least size on a 1920×1080
+# screen), font12 (a 12 pt font) and scale15 (QT_SCALE_FACTOR=1.5 on a
+# 1280×720 screen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_dir=build
+looks=false
+if [ "${1:-}" = "--looks" ]; then
+  looks=true
+  shift
+fi
 out=${1:-docs/screenshots}
 [ $# -gt 0 ] && shift
 pages=("$@")
@@ -15,4 +24,15 @@ pages=("$@")
 scripts/install-deps.sh
 [ -f "$build_dir/build.ninja" ] || cmake -S . -B "$build_dir" -G Ninja >/dev/null
 cmake --build "$build_dir" --target zorv740svc-screenshots
-QT_QPA_PLATFORM=offscreen "$build_dir/src/app/zorv740svc-screenshots" "$out" ${pages[@]+"${pages[@]}"}
+tool="$build_dir/src/app/zorv740svc-screenshots"
+if ! $looks; then
+  QT_QPA_PLATFORM=offscreen "$tool" "$out" ${pages[@]+"${pages[@]}"}
+  exit 0
+fi
+screens="$PWD/tests/app/screens"
+for look in default minimum font12; do
+  QT_QPA_PLATFORM="offscreen:configfile=$screens/1920x1080.json" \
+    "$tool" --look "$look" "$out/$look" ${pages[@]+"${pages[@]}"}
+done
+QT_SCALE_FACTOR=1.5 QT_QPA_PLATFORM="offscreen:configfile=$screens/1280x720.json" \
+  "$tool" --look default "$out/scale15" ${pages[@]+"${pages[@]}"}

@@ -9,11 +9,10 @@
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/PageFrame.h"
+#include "shell/ui/ScreenPlacement.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -63,13 +62,20 @@ void TMainForm::AboutButtonClick()
     FAboutForm->Execute();
 }
 
+// The saved place, brought back onto the screens there are now.
 void TMainForm::PlaceWindow()
 {
-    setMinimumSize(880, 700);
-    resize(FSettings.Read(SettingKeys::MainFormWidth), FSettings.Read(SettingKeys::MainFormHeight));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(FSettings.ReadInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, screen.width() / 2 - width() / 2),
-         FSettings.ReadInteger(SettingKeys::MainFormSection, SettingKeys::MainFormTop, screen.height() / 2 - height() / 2));
+    setMinimumSize(MinimumWindowSize);
+    const QSize size(FSettings.Read(SettingKeys::MainFormWidth), FSettings.Read(SettingKeys::MainFormHeight));
+    const QPoint centred = CentredOnPrimaryScreen(size);
+    const QPoint saved(FSettings.ReadInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, centred.x()),
+                       FSettings.ReadInteger(SettingKeys::MainFormSection, SettingKeys::MainFormTop, centred.y()));
+    const QRect placed = PlaceOnCurrentScreens(QRect(saved, size), minimumSize());
+    resize(placed.size());
+    move(placed.topLeft());
+    KeepFrameOnScreen(this);
+    if (FSettings.Read(SettingKeys::MainFormMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMainForm::ReadCommonSettings()
@@ -123,10 +129,14 @@ void TMainForm::SaveState()
     TSettingsBatch batch(FSettings);
     for (TPageFrame *page : Pages())
         page->SaveState(batch);
-    batch.WriteInteger(SettingKeys::MainFormWidth.Section, SettingKeys::MainFormWidth.Key, width());
-    batch.WriteInteger(SettingKeys::MainFormHeight.Section, SettingKeys::MainFormHeight.Key, height());
-    batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, x());
-    batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormTop, y());
+    // A maximised or full-screen window keeps the place it returns to.
+    const bool maximized = isMaximized() || isFullScreen();
+    const QRect normal = maximized ? normalGeometry() : QRect(pos(), size());
+    batch.WriteInteger(SettingKeys::MainFormWidth.Section, SettingKeys::MainFormWidth.Key, normal.width());
+    batch.WriteInteger(SettingKeys::MainFormHeight.Section, SettingKeys::MainFormHeight.Key, normal.height());
+    batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormLeft, normal.x());
+    batch.WriteInteger(SettingKeys::MainFormSection, SettingKeys::MainFormTop, normal.y());
+    batch.WriteBool(SettingKeys::MainFormMaximized.Section, SettingKeys::MainFormMaximized.Key, maximized);
     if (!batch.Commit())
         FServices.Dialogs->ShowMessage(u"Информация"_s,
                                        u"Не удается сохранить состояние программы\r\n\r\n"_s + FSettings.ErrorText(),

@@ -36,6 +36,9 @@ class TMainForm : public QMainWindow, public TShell
 public:
     // How long an exchange runs before "Прервать" is offered, ms.
     static constexpr int AbortButtonDelayMs = 1000;
+    // Small enough for a 1280×720 screen at scale 1.5, whose available
+    // area is about 853×450 after the panel and the title bar.
+    static constexpr QSize MinimumWindowSize{760, 440};
 
     TMainForm(TSettings &settings, TProgramPaths paths, TAppServices services, QWidget *parent = nullptr);
     ~TMainForm() override;

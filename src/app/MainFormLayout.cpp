@@ -16,9 +16,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +67,22 @@ QTreeWidgetItem *NewNavItem(const TNavNode &node)
     for (const TNavNode &child : node.Children)
         item->addChild(NewNavItem(child));
     return item;
+}
+
+// Wide enough for its longest item at the program's font, so nothing is elided.
+int TreeWidthForItems(const QTreeWidget &tree)
+{
+    const QFontMetrics metrics(tree.font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(&tree)); *it; ++it) {
+        int depth = 1;
+        for (const QTreeWidgetItem *parent = (*it)->parent(); parent; parent = parent->parent())
+            ++depth;
+        widest = std::max(widest, depth * tree.indentation() + metrics.horizontalAdvance((*it)->text(0)));
+    }
+    // The item's own margins, the list's frame and a scroll bar when the
+    // window is too low for all items.
+    return widest + 16 + 2 * tree.frameWidth() + tree.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 } // namespace
@@ -155,11 +173,11 @@ void TMainForm::BuildTree()
     FTreeView = new QTreeWidget;
     FTreeView->setObjectName(u"TreeView"_s);
     FTreeView->setHeaderHidden(true);
-    FTreeView->setFixedWidth(210);
     FTreeView->setRootIsDecorated(true);
     for (const TNavNode &node : NavNodes())
         FTreeView->addTopLevelItem(NewNavItem(node));
     FTreeView->expandAll();
+    FTreeView->setFixedWidth(TreeWidthForItems(*FTreeView));
     connect(FTreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
     connect(FTreeView, &QTreeWidget::itemClicked, this, [this] { TreeViewChange(); });
 }

@@ -29,10 +29,12 @@ int PanelWidth(const QLabel *panel, const QString &text)
 }
 
 // A green dot for a register that answered, a red one with a cross for one
-// that did not.
-QPixmap IndicatorImage(bool connected)
+// that did not; drawn at the screen's pixel ratio, so it stays sharp when
+// the desktop is scaled.
+QPixmap IndicatorImage(bool connected, qreal pixelRatio)
 {
-    QPixmap image(IndicatorSize, IndicatorSize);
+    QPixmap image(QSize(IndicatorSize, IndicatorSize) * pixelRatio);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -53,7 +55,7 @@ QLabel *NewImage(QWidget *parent, const QString &name, bool connected)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
-    label->setPixmap(IndicatorImage(connected));
+    label->setPixmap(IndicatorImage(connected, parent->devicePixelRatioF()));
     label->setFixedSize(IndicatorSize, IndicatorSize);
     label->setVisible(false);
     return label;

@@ -8,8 +8,6 @@ const QString InterfaceField = u"ParamNetActiveInterfaceCombo"_s;
 
 namespace {
 
-const QString Hidden = u"******"_s;
-
 struct TPanel
 {
     QString Prefix; // of the field names
@@ -158,10 +156,10 @@ TConfigAPParams Trimmed(TConfigAPParams ap)
     return ap;
 }
 
-QStringList AccessPointCells(const TConfigAPParams &ap)
+QStringList AccessPointCells(const TConfigAPParams &ap, const QString &hiddenPassword)
 {
     const auto address = [&ap](const QString &text) { return ap.DHCP ? QString() : text; };
-    return {ap.SS_ID,        ap.Pasw.isEmpty() ? QString() : Hidden, QString(), address(ap.IP),
+    return {ap.SS_ID,        ap.Pasw.isEmpty() ? QString() : hiddenPassword, QString(), address(ap.IP),
             address(ap.Mask), address(ap.Gate), address(ap.DNS)};
 }
 

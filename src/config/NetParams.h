@@ -33,6 +33,6 @@ TConfigAPParams Trimmed(TConfigAPParams ap);
 // What the grid shows of a row: the password hidden, the static addresses
 // empty under DHCP. Columns: SSID, password, DHCP (shown as a check mark,
 // no text), IP, mask, gateway, DNS.
-QStringList AccessPointCells(const TConfigAPParams &ap);
+QStringList AccessPointCells(const TConfigAPParams &ap, const QString &hiddenPassword);
 
 } // namespace NetParams

@@ -64,10 +64,10 @@ std::optional<TParamIssue> UserRefusal(const TConfigUserParams &user)
     return std::nullopt;
 }
 
-QStringList UserCells(const TConfigUserParams &user)
+QStringList UserCells(const TConfigUserParams &user, const QString &hiddenPassword)
 {
     return {user.Num == 0 ? QString() : QString::number(user.Num), user.Login, user.Name,
-            user.Pasw.isEmpty() ? QString() : u"******"_s};
+            user.Pasw.isEmpty() ? QString() : hiddenPassword};
 }
 
 } // namespace UsersParams

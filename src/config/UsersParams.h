@@ -28,6 +28,6 @@ std::optional<TParamIssue> UserRefusal(const TConfigUserParams &user);
 
 // What the grid shows of a row: the number (empty for 0), login, name and
 // the password hidden.
-QStringList UserCells(const TConfigUserParams &user);
+QStringList UserCells(const TConfigUserParams &user, const QString &hiddenPassword);
 
 } // namespace UsersParams

@@ -52,8 +52,11 @@ inline const TTextKey DefaultUserPass{u"Defaults"_s, u"Pass"_s, u"30"_s};
 // the users page proposes with the administrator's (DefaultUserPass).
 inline const TTextKey DefaultCashierPass{u"Defaults"_s, u"CashierPass"_s, u"1"_s};
 
-inline const TIntKey MainFormWidth{u"MainForm"_s, u"Width"_s, 800};
-inline const TIntKey MainFormHeight{u"MainForm"_s, u"Height"_s, 600};
+// The window's size when nothing is saved; a maximised window keeps its
+// normal size and place here.
+inline const TIntKey MainFormWidth{u"MainForm"_s, u"Width"_s, 880};
+inline const TIntKey MainFormHeight{u"MainForm"_s, u"Height"_s, 700};
+inline const TBoolKey MainFormMaximized{u"MainForm"_s, u"Maximized"_s, false};
 // The position's default (centred on the screen) depends on the screen: the
 // reader passes it.
 inline const QString MainFormSection = u"MainForm"_s;

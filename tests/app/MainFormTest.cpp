@@ -26,7 +26,7 @@ using namespace Qt::Literals::StringLiterals;
 
 using MainFormTest = TMainFormTest;
 
-TEST_F(MainFormTest, StartsCentredAtTheMinimumSizeOnTheInformationPage)
+TEST_F(MainFormTest, StartsCentredAtItsOwnSizeOnTheInformationPage)
 {
     TMainForm &form = NewForm();
     EXPECT_EQ(form.windowTitle(), u"ККТ Зорвик-740Ф"_s);
@@ -54,6 +54,27 @@ TEST_F(MainFormTest, SavedGeometryIsUsedAndTheStateIsSavedAtClose)
     EXPECT_EQ(Settings.ReadInteger(u"MainForm"_s, u"Width"_s, 0), 1100);
     EXPECT_EQ(Settings.ReadInteger(u"MainForm"_s, u"Height"_s, 0), 800);
     EXPECT_TRUE(Settings.ReadString(u"Files"_s, u"FwUpdateFilename"_s, u"missing"_s).isEmpty());
+}
+
+TEST_F(MainFormTest, APlaceOffEveryScreenComesBackOnTheScreenAndAMaximisedWindowMaximised)
+{
+    Settings.WriteInteger(u"MainForm"_s, u"Width"_s, 5000);
+    Settings.WriteInteger(u"MainForm"_s, u"Height"_s, 4000);
+    Settings.WriteInteger(u"MainForm"_s, u"Left"_s, -9000);
+    Settings.WriteInteger(u"MainForm"_s, u"Top"_s, 7000);
+    TMainForm &form = NewForm();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(QRect(form.pos(), form.size()))) << "brought back whole onto the screen";
+
+    Settings.WriteBool(u"MainForm"_s, u"Maximized"_s, true);
+    Settings.WriteInteger(u"MainForm"_s, u"Width"_s, 900);
+    Settings.WriteInteger(u"MainForm"_s, u"Height"_s, 650);
+    TMainForm &maximised = NewForm();
+    maximised.show();
+    EXPECT_TRUE(maximised.isMaximized());
+    EXPECT_TRUE(maximised.close());
+    EXPECT_TRUE(Settings.ReadBool(u"MainForm"_s, u"Maximized"_s, false));
+    EXPECT_EQ(Settings.ReadInteger(u"MainForm"_s, u"Width"_s, 0), 900) << "the normal size, not the screen's";
 }
 
 TEST_F(MainFormTest, ClosingWithAReadOnlySettingsFileReportsAndStillCloses)

@@ -19,7 +19,7 @@ protected:
         Form->SetActivity(u"  Запись параметров в ККТ ..."_s);
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
-        Form->resize(Form->minimumSize());
+        Form->resize(880, 700); // the window's own size
         QApplication::processEvents();
         ASSERT_EQ(Form->width(), 880);
     }

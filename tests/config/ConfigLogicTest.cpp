@@ -306,12 +306,12 @@ TEST(ConfigLogicTest, AccessPointDialogChecksInOrderAndDhcpNeedsNoAddresses)
     const TConfigAPParams proposed = NewAccessPoint();
     EXPECT_EQ(proposed, (TConfigAPParams{{}, {}, u"192.168.0.1"_s, u"255.255.255.0"_s, u"192.168.0.1"_s,
                                          u"192.168.0.1"_s, true}));
-    EXPECT_EQ(AccessPointCells(proposed), QStringList({{}, {}, {}, {}, {}, {}, {}}));
+    EXPECT_EQ(AccessPointCells(proposed, u"******"_s), QStringList({{}, {}, {}, {}, {}, {}, {}}));
 
     const TConfigAPParams full{u"Склад"_s, u"12345678"_s, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s,
                                u"10.0.0.1"_s, false};
-    EXPECT_EQ(AccessPointCells(full),
-              QStringList({u"Склад"_s, u"******"_s, {}, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, u"10.0.0.1"_s}));
+    EXPECT_EQ(AccessPointCells(full, u"••••••"_s),
+              QStringList({u"Склад"_s, u"••••••"_s, {}, u"10.0.0.2"_s, u"255.0.0.0"_s, u"10.0.0.1"_s, u"10.0.0.1"_s}));
     const struct
     {
         QString TConfigAPParams::*Member;
@@ -363,8 +363,8 @@ TEST(ConfigLogicTest, UsersNumbersProposalsAndTheAdministrator)
     EXPECT_TRUE(IsAdministrator(users[0]));
     EXPECT_EQ(DeleteRefusal(users[0]), u"Нельзя удалить пользователя \"admin\""_s);
     EXPECT_EQ(DeleteQuestion(users[1]), u"Удалить пользователя \"Кассир 2\" ?"_s);
-    EXPECT_EQ(UserCells(users[0]), QStringList({{}, u"admin"_s, u"Администратор"_s, u"******"_s}));
-    EXPECT_EQ(UserCells(users[1]), QStringList({u"1"_s, u"cashier2"_s, u"Кассир 2"_s, {}}));
+    EXPECT_EQ(UserCells(users[0], u"******"_s), QStringList({{}, u"admin"_s, u"Администратор"_s, u"******"_s}));
+    EXPECT_EQ(UserCells(users[1], u"******"_s), QStringList({u"1"_s, u"cashier2"_s, u"Кассир 2"_s, {}}));
 
     const struct
     {

@@ -276,7 +276,7 @@ TEST_F(TConfigPagesTest, NewConnectionPasswordTakesEffectAfterTheRestartAndLocks
     EXPECT_EQ(Dialogs.Texts(), QStringList{u"Ошибка связи с ККТ\r\n\r\n(22) Неверный пароль подключения"_s});
 }
 
-TEST_F(TConfigPagesTest, HeldButtonShowsThePasswordAndReleaseMasksItWithStars)
+TEST_F(TConfigPagesTest, HeldButtonShowsThePasswordAndReleaseMasksItWithThePlatformsCharacter)
 {
     auto *password = Find<QLineEdit>(u"ParamConnPassEdit"_s);
     auto *show = Find<QAbstractButton>(u"ShowConnPassButton"_s);
@@ -285,7 +285,7 @@ TEST_F(TConfigPagesTest, HeldButtonShowsThePasswordAndReleaseMasksItWithStars)
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
     show->released();
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(password->styleSheet().contains(u"42"_s));
+    EXPECT_TRUE(password->styleSheet().isEmpty()) << "one mask everywhere: the style's";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The users page and its dialog against the stand-in register.
 #include "ConfigFixture.h"
+#include "common/widgets/PasswordWidgets.h"
 
 #include <QTableWidget>
 
@@ -47,8 +48,8 @@ TEST_F(TUsersPageTest, ReadShowsTheUsersSortedWithHiddenPasswords)
     });
     Click(u"ParamUsersReadButton"_s);
     ASSERT_EQ(grid->rowCount(), 3);
-    EXPECT_EQ(Row(grid, 0), QStringList({{}, u"admin"_s, u"Администратор"_s, u"******"_s}));
-    EXPECT_EQ(Row(grid, 1), QStringList({u"1"_s, u"kassir"_s, u"Кассир 1"_s, u"******"_s}));
+    EXPECT_EQ(Row(grid, 0), QStringList({{}, u"admin"_s, u"Администратор"_s, HiddenPassword(grid)}));
+    EXPECT_EQ(Row(grid, 1), QStringList({u"1"_s, u"kassir"_s, u"Кассир 1"_s, HiddenPassword(grid)}));
     EXPECT_EQ(Row(grid, 2), QStringList({u"5"_s, u"night"_s, u"Ночной"_s, {}}));
     EXPECT_EQ(grid->currentRow(), 0);
     EXPECT_TRUE(Find<QPushButton>(u"UsersDeleteButton"_s)->isEnabled());
@@ -68,7 +69,7 @@ TEST_F(TUsersPageTest, TheAdministratorCannotBeDeletedNorRenamed)
     Dialogs.DialogScripts = {FillUser(u"root"_s, u"Старший кассир"_s, u"31"_s, &seen)};
     Click(u"UsersEditButton"_s);
     EXPECT_EQ(seen, QStringList({u"admin"_s, u"Администратор"_s, u"30"_s, u"locked"_s}));
-    EXPECT_EQ(Row(grid, 0), QStringList({{}, u"admin"_s, u"Старший кассир"_s, u"******"_s}));
+    EXPECT_EQ(Row(grid, 0), QStringList({{}, u"admin"_s, u"Старший кассир"_s, HiddenPassword(grid)}));
 
     grid->setCurrentCell(1, 0);
     Dialogs.DialogScripts = {FillUser(u"kassa"_s, u"Кассир"_s, u"2"_s, &seen)};
@@ -111,7 +112,7 @@ TEST_F(TUsersPageTest, DefaultsComeFromTheSettingsAndAddingProposesTheNextNumber
     EXPECT_EQ(Dialogs.Texts(), QStringList{u"Задать по умолчанию список пользователей ККТ?"_s});
     auto *grid = Find<QTableWidget>(u"UsersDBGrid"_s);
     ASSERT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(Row(grid, 1), QStringList({u"1"_s, u"cashier1"_s, u"Кассир 1"_s, u"******"_s}));
+    EXPECT_EQ(Row(grid, 1), QStringList({u"1"_s, u"cashier1"_s, u"Кассир 1"_s, HiddenPassword(grid)}));
 
     QStringList seen;
     Dialogs.DialogScripts = {FillUser(u"cashier2"_s, u"Кассир 2"_s, u"2222"_s, &seen)};
@@ -124,7 +125,7 @@ TEST_F(TUsersPageTest, DefaultsComeFromTheSettingsAndAddingProposesTheNextNumber
     Dialogs.Answers = {daOk};
     Click(u"UsersDeleteButton"_s);
     EXPECT_EQ(Dialogs.Texts().last(), u"Удалить пользователя \"Кассир 1\" ?"_s);
-    EXPECT_EQ(Row(grid, 1), QStringList({u"1"_s, u"cashier2"_s, u"Кассир 2"_s, u"******"_s}));
+    EXPECT_EQ(Row(grid, 1), QStringList({u"1"_s, u"cashier2"_s, u"Кассир 2"_s, HiddenPassword(grid)}));
     Dialogs.DialogScripts = {FillUser(u"cashier2"_s, u"Кассир 2"_s, u"2"_s, &seen)};
     Click(u"UsersAddButton"_s);
     EXPECT_EQ(seen[0], u"cashier2"_s);

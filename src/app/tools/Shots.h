@@ -58,3 +58,22 @@ QList<TShot> ServiceShots();
 
 // Clicks the push button with the object name somewhere in the window.
 void ClickButton(TMainForm &form, const QString &name);
+
+// Every shot of every folder, in the order of the tree.
+QList<TShot> AllShots();
+
+// How the window is looked at. Docs is the documentation's picture (a
+// roomy window); the others are what a user meets: the program's own size
+// when nothing is saved, the smallest the window allows, a 12 pt font. A
+// scale factor cannot change inside a process: a scaled look is Default
+// run with QT_SCALE_FACTOR set (scripts/screenshots.sh --looks).
+enum class TShotLook { Docs, Default, Minimum, Font12 };
+
+// "docs", "default", "minimum", "font12"; false for anything else.
+bool ParseShotLook(const QString &text, TShotLook &look);
+
+// Runs one shot from scratch (a fresh stand-in register, settings file and
+// window) and hands the widget it shows to `use`, which returns false when
+// what it found is wrong. False with `error` set when the shot could not
+// run or `use` refused.
+bool RunShot(const TShot &shot, TShotLook look, const std::function<bool(QWidget &)> &use, QString &error);

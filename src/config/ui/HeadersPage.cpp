@@ -25,7 +25,8 @@ TConfigPageSpec Spec()
 QLabel *Hint(QWidget *parent)
 {
     auto *hint = new QLabel(u"В строке могут использоваться теги форматирования (см. \"Приложение 3\" к РЭ)"_s, parent);
-    hint->setStyleSheet(u"color: gray"_s);
+    hint->setForegroundRole(QPalette::PlaceholderText);
+    hint->setWordWrap(true);
     return hint;
 }
 

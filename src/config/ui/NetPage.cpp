@@ -87,9 +87,7 @@ QGroupBox *TNetPage::NewApPanel()
     auto *box = new QGroupBox(u"WiFi точки доступа"_s, this);
     FApListDBGrid = NewParamGrid(u"ApListDBGrid"_s, {u"  SSID"_s, u"  Пароль"_s, u"  DHCP"_s, u"  IP"_s,
                                                       u"  Маска"_s, u"  Шлюз"_s, u"  DNS"_s});
-    FApListDBGrid->setColumnWidth(0, 140);
-    FApListDBGrid->setColumnWidth(1, 80);
-    FApListDBGrid->setColumnWidth(DhcpColumn, 60);
+    FitColumnsToWidth(FApListDBGrid, {5, 3, 2, 4, 4, 4, 4});
     connect(FApListDBGrid, &QTableWidget::cellDoubleClicked, this, &TNetPage::ApListDBGridDblClick);
 
     const struct
@@ -113,6 +111,9 @@ QGroupBox *TNetPage::NewApPanel()
     }
     FApButtons[3]->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     FApButtons[4]->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // Icons only: their names for screen readers and as tool tips.
+    SetUnlabelledName(FApButtons[3], u"Переместить точку доступа вверх"_s);
+    SetUnlabelledName(FApButtons[4], u"Переместить точку доступа вниз"_s);
     FEditApButton = FApButtons[1];
     column->addStretch(1);
     auto *row = new QHBoxLayout(box);
@@ -176,7 +177,7 @@ void TNetPage::ShowAps(int currentRow)
     QList<QStringList> rows;
     QList<bool> flags;
     for (const TConfigAPParams &ap : std::as_const(FAps)) {
-        rows.append(AccessPointCells(ap));
+        rows.append(AccessPointCells(ap, HiddenPassword(this)));
         flags.append(ap.DHCP);
     }
     FillParamGrid(FApListDBGrid, rows, DhcpColumn, flags);

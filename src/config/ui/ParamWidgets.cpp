@@ -39,6 +39,10 @@ QWidget *NewParamField(const TParamFieldSpec &spec)
         auto *combo = new QComboBox;
         combo->addItems(spec.Items);
         combo->setCurrentIndex(-1);
+        // A long item must not widen the page past the window: the list
+        // opens as wide as its items anyway.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(12);
         field = combo;
         break;
     }
@@ -73,22 +77,6 @@ void SetParamFieldValue(QWidget *field, const QVariant &value)
         combo->setCurrentIndex(value.toInt());
     else if (auto *box = qobject_cast<QCheckBox *>(field))
         box->setChecked(value.toBool());
-}
-
-QToolButton *NewShowPasswordButton(QLineEdit *edit, const QString &name)
-{
-    edit->setEchoMode(QLineEdit::Password);
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(u"Показать пароль"_s);
-    button->setToolTip(u"Показать пароль"_s);
-    button->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(button, &QToolButton::pressed, edit, [edit] { edit->setEchoMode(QLineEdit::Normal); });
-    QObject::connect(button, &QToolButton::released, edit, [edit] {
-        edit->setStyleSheet(u"lineedit-password-character: 42"_s); // "*"
-        edit->setEchoMode(QLineEdit::Password);
-    });
-    return button;
 }
 
 QTableWidget *NewParamGrid(const QString &name, const QStringList &titles)

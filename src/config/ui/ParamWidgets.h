@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/PasswordWidgets.h"
 #include "config/ParamFields.h"
 
 #include <functional>
@@ -19,10 +20,6 @@ class TDialogService;
 QWidget *NewParamField(const TParamFieldSpec &spec);
 QVariant ParamFieldValue(const QWidget *field);
 void SetParamFieldValue(QWidget *field, const QVariant &value);
-
-// A password edit masked with "●"; the button shows it in clear while it is
-// held down and masks it with "*" on release.
-QToolButton *NewShowPasswordButton(QLineEdit *edit, const QString &name);
 
 // A read-only grid selecting whole rows, with its column titles.
 QTableWidget *NewParamGrid(const QString &name, const QStringList &titles);

@@ -41,9 +41,7 @@ TUsersPage::TUsersPage(TShell &shell)
       FUsersDeleteButton(NewPageButton(u"UsersDeleteButton"_s, u"Удалить"_s))
 {
     FUsersDBGrid->verticalHeader()->hide();
-    FUsersDBGrid->setColumnWidth(0, 50);
-    FUsersDBGrid->setColumnWidth(1, 180);
-    FUsersDBGrid->setColumnWidth(2, 260);
+    FitColumnsToWidth(FUsersDBGrid, {1, 4, 6, 3});
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {FUsersAddButton, FUsersEditButton, FUsersDeleteButton})
         buttons->addWidget(button);
@@ -103,7 +101,7 @@ void TUsersPage::ShowUsers(int currentRow)
 {
     QList<QStringList> rows;
     for (const TConfigUserParams &user : std::as_const(FUsers))
-        rows.append(UserCells(user));
+        rows.append(UserCells(user, HiddenPassword(this)));
     FillParamGrid(FUsersDBGrid, rows);
     if (currentRow >= 0 && currentRow < FUsers.size())
         FUsersDBGrid->setCurrentCell(currentRow, 0);

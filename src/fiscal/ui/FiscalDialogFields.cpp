@@ -18,7 +18,7 @@ QLabel *NewHintLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(u"HintLabel"_s);
-    label->setStyleSheet(u"color: gray;"_s);
+    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/FFDReregFNReasons.h"
 #include "fiscal/ui/RegReasonCombo.h"
+#include "shell/ui/FlowLayout.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/ParamField.h"
 
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,12 +35,12 @@ QLabel *Caption(const QString &caption, const QString &tags = QString())
     return label;
 }
 
-void AddRow(QGridLayout *grid, QLabel *caption, QWidget *field, int column = 0)
+void AddRow(QGridLayout *grid, QLabel *caption, QWidget *field)
 {
-    const int row = column == 0 ? grid->rowCount() : grid->rowCount() - 1;
+    const int row = grid->rowCount();
     caption->setBuddy(field);
-    grid->addWidget(caption, row, column);
-    grid->addWidget(field, row, column + 1);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(field, row, 1);
 }
 
 // A server's URL and port in a box of their own.
@@ -55,13 +55,19 @@ QGroupBox *ServerBox(const QString &title, QLineEdit *url, QSpinBox *port)
     return box;
 }
 
-QGroupBox *CheckBoxGroup(const QString &title, const QList<QCheckBox *> &boxes, int columns)
+// Check boxes of one width flowing in rows: as many columns as the page's
+// width allows.
+QGroupBox *CheckBoxGroup(const QString &title, const QList<QCheckBox *> &boxes)
 {
     auto *group = new QGroupBox(title);
-    auto *grid = new QGridLayout(group);
-    const int rows = int((boxes.size() + columns - 1) / columns);
-    for (int i = 0; i < boxes.size(); ++i)
-        grid->addWidget(boxes[i], i % rows, i / rows);
+    auto *flow = new TFlowLayout(group);
+    int width = 0;
+    for (QCheckBox *box : boxes)
+        width = std::max(width, box->sizeHint().width());
+    for (QCheckBox *box : boxes) {
+        box->setMinimumWidth(width);
+        flow->addWidget(box);
+    }
     return group;
 }
 
@@ -116,14 +122,13 @@ void TRegPage::BuildControls()
 
     auto *head = new QGridLayout;
     head->setColumnStretch(1, 1);
-    head->setColumnStretch(3, 1);
     AddRow(head, Caption(u"Тип операции"_s), FRegOperTypeCombo);
-    AddRow(head, Caption(u"Дата/время"_s, u"<1012>"_s), FRegDateTimeEdit, 2);
+    AddRow(head, Caption(u"Дата/время"_s, u"<1012>"_s), FRegDateTimeEdit);
     QLabel *reasonsCaption = Caption(u"Причины перерегистрации"_s, u"<1205>"_s);
     reasonsCaption->setBuddy(FRegReasonCombo);
     const int reasonsRow = head->rowCount();
     head->addWidget(reasonsCaption, reasonsRow, 0);
-    head->addWidget(FRegReasonCombo, reasonsRow, 1, 1, 3);
+    head->addWidget(FRegReasonCombo, reasonsRow, 1);
     FReasonsRow = {reasonsCaption, FRegReasonCombo};
     // The captions keep their width when the reasons are hidden.
     head->setColumnMinimumWidth(0, reasonsCaption->sizeHint().width());
@@ -132,18 +137,13 @@ void TRegPage::BuildControls()
     FFieldWidgets.insert(rfCashierName, cashierName);
     FFieldWidgets.insert(rfCashierInn, cashierInn);
     AddRow(head, Caption(u"Кассир"_s, u"<1021>"_s), cashierName);
-    AddRow(head, Caption(u"ИНН кассира"_s, u"<1203>"_s), cashierInn, 2);
+    AddRow(head, Caption(u"ИНН кассира"_s, u"<1203>"_s), cashierInn);
     AddRow(head, Caption(u"Версия ФФД ККТ"_s, u"<1209>"_s), ffdCombo);
     column->addLayout(head);
     column->addWidget(BuildRegGroup());
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"RegScrollArea"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    Body()->addWidget(scroll, 1);
+    AddScrolledContent(this, content, u"RegScrollArea"_s);
 
     FRegLoadFromFileButton = NewPageButton(u"RegLoadFromFileButton"_s, u"Загрузить из файла"_s);
     FRegSaveToFileButton = NewPageButton(u"RegSaveToFileButton"_s, u"Сохранить в файл"_s);
@@ -230,15 +230,13 @@ QWidget *TRegPage::BuildRegGroup()
                                       NewModeBox(u"RegEncryptDataModeCB"_s, u"Шифрование данных"_s, &M::EncryptData)};
 
     layout->addLayout(fields);
-    auto *flags = new QHBoxLayout;
-    flags->addWidget(CheckBoxGroup(u"Система налогообложения  <1062>"_s, taxes, 3), 3);
-    flags->addWidget(CheckBoxGroup(u"Режимы работы ККТ  <1001>, <1002>, <1056>"_s, modes, 1), 2);
-    layout->addLayout(flags);
-    layout->addWidget(CheckBoxGroup(u"Признаки условий применения ККТ  <1290>"_s, conditions, 2));
+    layout->addWidget(CheckBoxGroup(u"Система налогообложения  <1062>"_s, taxes));
+    layout->addWidget(CheckBoxGroup(u"Режимы работы ККТ  <1001>, <1002>, <1056>"_s, modes));
+    layout->addWidget(CheckBoxGroup(u"Признаки условий применения ККТ  <1290>"_s, conditions));
 
     FRegOismPortSpin = NewNumberField(u"RegOismPortSpin"_s, 0, MaxPort);
     FRegOfdPortSpin = NewNumberField(u"RegOfdPortSpin"_s, 0, MaxPort);
-    auto *servers = new QHBoxLayout;
+    auto *servers = new QVBoxLayout;
     servers->addWidget(ServerBox(u"Параметры сервера ОИСМ"_s,
                                  NewBoundField(u"RegOismUrlEdit"_s, &TRegPageData::OismUrl), FRegOismPortSpin));
     servers->addWidget(ServerBox(u"Параметры сервера ОФД"_s,

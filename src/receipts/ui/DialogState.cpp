@@ -2,9 +2,8 @@
 
 #include "common/IniFile.h"
 #include "settings/Settings.h"
+#include "shell/ui/ScreenPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,13 +35,12 @@ bool WriteSettings(TSettings &settings, const std::function<void(TIniFile &)> &f
 
 void RestorePlacement(QWidget &window, const TIniFile &ini, const QString &section, QSize defaultSize)
 {
-    const int width = ini.ReadInteger(section, u"Width"_s, defaultSize.width());
-    const int height = ini.ReadInteger(section, u"Height"_s, defaultSize.height());
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->size() : QSize(width, height);
-    const int left = ini.ReadInteger(section, u"Left"_s, screenSize.width() / 2 - width / 2);
-    const int top = ini.ReadInteger(section, u"Top"_s, screenSize.height() / 2 - height / 2);
-    window.setGeometry(left, top, qMax(width, window.minimumWidth()), qMax(height, window.minimumHeight()));
+    const QSize size(ini.ReadInteger(section, u"Width"_s, defaultSize.width()),
+                     ini.ReadInteger(section, u"Height"_s, defaultSize.height()));
+    const QPoint centred = CentredOnPrimaryScreen(size);
+    const QPoint saved(ini.ReadInteger(section, u"Left"_s, centred.x()), ini.ReadInteger(section, u"Top"_s, centred.y()));
+    window.setGeometry(PlaceOnCurrentScreens(QRect(saved, size), window.minimumSize()));
+    KeepFrameOnScreen(&window);
 }
 
 void SavePlacement(const QWidget &window, TIniFile &ini, const QString &section)

@@ -5,12 +5,12 @@
 #include "receipts/ReceiptSettings.h"
 #include "receipts/ui/DialogState.h"
 #include "shell/DialogService.h"
+#include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -103,8 +103,7 @@ TIndAttrPropForm::TIndAttrPropForm(TShell &shell)
     FTable->setObjectName(u"IndAttrGrid"_s);
     // The caption of the number column has two spaces.
     FTable->setHorizontalHeaderLabels({u"ФОИВ"_s, u"Дата документа"_s, u"Номер  документа"_s, u"Значение"_s});
-    FTable->horizontalHeader()->setDefaultSectionSize(110);
-    FTable->horizontalHeader()->setStretchLastSection(true);
+    FitColumnsToWidth(FTable, {3, 3, 3, 4});
     FTable->setWordWrap(false);
     FTable->setItemDelegateForColumn(icFOIV, new TFoivDelegate(FTable));
     FTable->setItemDelegateForColumn(icDocDate, new TDateDelegate(FTable));

@@ -31,7 +31,7 @@ TOpenCheckPropForm::TOpenCheckPropForm(TShell &shell, TIndAttrPropForm &industry
                        .Caption = u"Открыть кассовый чек"_s,
                        .Section = ReceiptKeys::OpenCheckPropForm,
                        .DefaultSize = {640, 640},
-                       .MinimumSize = {640, 640}},
+                       .MinimumSize = {520, 400}},
                       OpenCheckFields(), OpenCheckRules),
       FIndustryForm(industryForm)
 {
@@ -68,7 +68,7 @@ TAddCheckPosForm::TAddCheckPosForm(TShell &shell, TIndAttrPropForm &industryForm
                        .Caption = u"Добавление в чек предмета расчета"_s,
                        .Section = ReceiptKeys::AddCheckPosForm,
                        .DefaultSize = {640, 640},
-                       .MinimumSize = {640, 640}},
+                       .MinimumSize = {520, 400}},
                       GoodsFields(), GoodsRules),
       FIndustryForm(industryForm)
 {

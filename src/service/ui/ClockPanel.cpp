@@ -4,13 +4,13 @@
 #include "protocol/QZFRZorv740Protocol.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
+#include "shell/ui/FlowLayout.h"
 #include "shell/ui/Operation.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,7 +28,6 @@ TClockPanel::TClockPanel(TShell &shell, QWidget *parent)
       FSetDateTimePicker(new QDateTimeEdit), FDateTimeSyncCB(new QCheckBox(u"дата/время компьютера"_s))
 {
     setObjectName(u"DateTimePanel"_s);
-    FSetDateTimeButton->setMinimumWidth(200);
     FSetDateTimePicker->setObjectName(u"SetDateTimePicker"_s);
     FSetDateTimePicker->setDisplayFormat(u"dd.MM.yyyy HH:mm:ss"_s);
     FSetDateTimePicker->setCalendarPopup(true);
@@ -38,11 +37,10 @@ TClockPanel::TClockPanel(TShell &shell, QWidget *parent)
     FServDateTimeTimer.setObjectName(u"ServDateTimeTimer"_s);
     FServDateTimeTimer.setInterval(ClockTickMs);
 
-    auto *layout = new QHBoxLayout(this);
+    auto *layout = new TFlowLayout(this);
     layout->addWidget(FSetDateTimeButton);
     layout->addWidget(FSetDateTimePicker);
     layout->addWidget(FDateTimeSyncCB);
-    layout->addStretch(1);
 
     connect(FDateTimeSyncCB, &QCheckBox::clicked, this, [this] { DateTimeSyncCBClick(); });
     connect(&FServDateTimeTimer, &QTimer::timeout, this, [this] { ServDateTimeTimerTimer(); });

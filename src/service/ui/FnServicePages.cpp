@@ -101,6 +101,7 @@ TCloseFnPage::TCloseFnPage(TShell &shell)
         grid->addWidget(row.Edit, 2 * i, 1);
         auto *tag = new QLabel(row.Tag);
         tag->setEnabled(false);
+        tag->setWordWrap(true);
         grid->addWidget(tag, 2 * i + 1, 1);
     }
     Body()->addLayout(grid);
@@ -111,7 +112,12 @@ TCloseFnPage::TCloseFnPage(TShell &shell)
         u"невозможно."_s);
     warning->setObjectName(u"CloseFnWarningLabel"_s);
     warning->setWordWrap(true);
-    warning->setStyleSheet(u"color: #b00000; font-weight: bold;"_s);
+    QPalette warningColours = warning->palette();
+    warningColours.setColor(QPalette::WindowText, WarningTextColor(warningColours));
+    warning->setPalette(warningColours);
+    QFont bold = warning->font();
+    bold.setBold(true);
+    warning->setFont(bold);
     Body()->addSpacing(12);
     Body()->addWidget(warning);
     Body()->addSpacing(12);

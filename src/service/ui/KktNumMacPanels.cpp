@@ -5,6 +5,7 @@
 #include "service/SysCfgFile.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
+#include "shell/ui/FlowLayout.h"
 #include "shell/ui/KktRestart.h"
 #include "shell/ui/Operation.h"
 #include "shell/ui/PageWidgets.h"
@@ -43,15 +44,15 @@ QPushButton *NewButton(const QString &name, const QString &caption, const QStrin
     return button;
 }
 
-// Field, hint label and the read and write buttons in one row.
+// Field, hint label and the read and write buttons in one row, wrapping
+// when the page is narrow.
 void FillBox(QGroupBox *box, QLineEdit *edit, const QString &label, QPushButton *read, QPushButton *write)
 {
-    auto *layout = new QHBoxLayout(box);
+    auto *layout = new TFlowLayout(box);
     layout->addWidget(edit);
     auto *hint = new QLabel(label);
     hint->setEnabled(false);
     layout->addWidget(hint);
-    layout->addStretch(1);
     layout->addWidget(read);
     layout->addWidget(write);
 }

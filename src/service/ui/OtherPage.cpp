@@ -22,7 +22,8 @@ constexpr int ButtonWidth = 200;
 QSpinBox *NewSpin(const QString &name, const QString &hint, int minimum, int maximum, int value)
 {
     QSpinBox *spin = NewNumberField(name, minimum, maximum);
-    spin->setToolTip(hint);
+    // The row has no captions: the hint names the field.
+    SetUnlabelledName(spin, hint);
     spin->setValue(value);
     spin->setMinimumWidth(80);
     return spin;

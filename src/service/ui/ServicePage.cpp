@@ -4,6 +4,7 @@
 #include "service/ui/FileNameEdit.h"
 #include "service/ui/KktNumMacPanels.h"
 #include "service/ui/UploadPanels.h"
+#include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
 
 #include <QVBoxLayout>
@@ -18,8 +19,13 @@ TServicePage::TServicePage(TShell &shell)
 {
     setObjectName(u"Page_Service"_s);
     FPanels->setSpacing(8);
-    Body()->addLayout(FPanels);
-    Body()->addStretch(1);
+    FPanels->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(FPanels);
+    column->addStretch(1);
+    AddScrolledContent(this, content, u"ServiceScrollArea"_s);
     ApplyFactoryModeLayout(false);
 }
 

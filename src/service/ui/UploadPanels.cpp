@@ -75,6 +75,14 @@ QString FirmwareWriteFailure(const TQZFRZorv740Protocol &client)
     return text;
 }
 
+// A file's caption above its name; it wraps rather than widen the page.
+QLabel *FileCaption(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
 QGridLayout *PanelGrid(QGroupBox *box)
 {
     auto *grid = new QGridLayout(box);
@@ -87,7 +95,7 @@ void LayOutOneFile(QGroupBox *box, const QString &caption, QPushButton *button, 
 {
     button->setMinimumWidth(ButtonWidth);
     QGridLayout *grid = PanelGrid(box);
-    grid->addWidget(new QLabel(caption), 0, 1);
+    grid->addWidget(FileCaption(caption), 0, 1);
     grid->addWidget(button, 1, 0);
     grid->addWidget(fileNameEdit, 1, 1);
 }
@@ -206,9 +214,9 @@ TWiFiPanel::TWiFiPanel(TShell &shell, QWidget *parent)
     setObjectName(u"FwWiFiUpdatePanel"_s);
     FFwWifiUpdateButton->setMinimumWidth(ButtonWidth);
     QGridLayout *grid = PanelGrid(this);
-    grid->addWidget(new QLabel(u"Файл прошивки WiFi модуля 8266WFB1.bin"_s), 0, 1);
+    grid->addWidget(FileCaption(u"Файл прошивки WiFi модуля 8266WFB1.bin"_s), 0, 1);
     grid->addWidget(FFwWiFiUpdateFilename1Edit, 1, 1);
-    grid->addWidget(new QLabel(u"Файл прошивки WiFi модуля 8266WFB2.bin"_s), 2, 1);
+    grid->addWidget(FileCaption(u"Файл прошивки WiFi модуля 8266WFB2.bin"_s), 2, 1);
     grid->addWidget(FFwWifiUpdateButton, 3, 0);
     grid->addWidget(FFwWiFiUpdateFilename2Edit, 3, 1);
     connect(FFwWifiUpdateButton, &QPushButton::clicked, this, [this] { FwWifiUpdateButtonClick(); });

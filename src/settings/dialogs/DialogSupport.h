@@ -4,7 +4,9 @@
 
 class QWidget;
 
-// Puts the dialog's centre on the centre of the other window.
+// Makes the dialog wide enough for its whole title (a window manager elides
+// a title that does not fit beside its buttons), then puts the dialog's
+// centre on the centre of the other window.
 void CentreOver(QWidget *dialog, const QWidget *over);
 
 // The busy cursor while it exists.

@@ -1,5 +1,6 @@
 #include "settings/dialogs/KktEditForm.h"
 
+#include "common/widgets/PasswordWidgets.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/KktProbe.h"
 #include "settings/dialogs/DialogSupport.h"
@@ -103,16 +104,8 @@ TKktEditForm::TKktEditForm(TAppServices services, QWidget *parent) : QDialog(par
 QLineEdit *TKktEditForm::AddPasswordField(const QString &name, const QString &buttonName)
 {
     QLineEdit *edit = NewEdit(this, name, 50);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(u"lineedit-password-character: 42"_s); // "*"
-    auto *button = new QToolButton(this);
-    button->setObjectName(buttonName);
-    button->setText(u"Показать пароль"_s);
-    button->setToolTip(u"Показать пароль"_s);
-    button->setFocusPolicy(Qt::NoFocus);
     // In clear only while the mouse button is held down on it.
-    connect(button, &QToolButton::pressed, edit, [edit] { edit->setEchoMode(QLineEdit::Normal); });
-    connect(button, &QToolButton::released, edit, [edit] { edit->setEchoMode(QLineEdit::Password); });
+    NewShowPasswordButton(edit, buttonName, this);
     return edit;
 }
 

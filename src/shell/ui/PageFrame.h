@@ -54,7 +54,12 @@ public:
     // The window closes (before SaveState).
     virtual void WindowClosing() {}
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void ColourHeader();
+
     int FTag;
     QLabel *FHeader;
     QVBoxLayout *FBody;

@@ -1,12 +1,18 @@
 #include "shell/ui/PageWidgets.h"
 
+#include "shell/ui/FlowLayout.h"
 #include "shell/ui/Memo.h"
 #include "shell/ui/PageFrame.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 QPushButton *NewPageButton(const QString &name, const QString &caption)
@@ -27,10 +33,9 @@ TMemo *AddPageMemo(TPageFrame *page, const QString &name)
 
 void AddButtonRow(TPageFrame *page, const QList<QPushButton *> &buttons)
 {
-    auto *row = new QHBoxLayout;
+    auto *row = new TFlowLayout;
     for (QPushButton *button : buttons)
         row->addWidget(button);
-    row->addStretch(1);
     page->Body()->addLayout(row);
 }
 
@@ -51,4 +56,69 @@ QSpinBox *NewNumberField(const QString &name, int minimum, int maximum, QWidget 
     spin->setObjectName(name);
     spin->setRange(minimum, maximum);
     return spin;
+}
+
+QScrollArea *AddScrolledContent(TPageFrame *page, QWidget *content, const QString &name)
+{
+    auto *scroll = new QScrollArea(page);
+    scroll->setObjectName(name);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    page->Body()->addWidget(scroll, 1);
+    return scroll;
+}
+
+QColor WarningTextColor(const QPalette &palette)
+{
+    const bool darkTheme = palette.color(QPalette::Window).lightness() < 128;
+    return darkTheme ? QColor(0xff, 0x8a, 0x80) : QColor(0xb0, 0x00, 0x00);
+}
+
+namespace {
+
+class TColumnShares final : public QObject
+{
+public:
+    TColumnShares(QTableView *table, const QList<int> &shares) : QObject(table), FTable(table), FShares(shares)
+    {
+        table->horizontalHeader()->setStretchLastSection(true);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            Fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void Fit()
+    {
+        int total = 0;
+        for (int share : std::as_const(FShares))
+            total += share;
+        const int width = FTable->viewport()->width();
+        for (int column = 0; column + 1 < FShares.size(); ++column)
+            FTable->setColumnWidth(column, width * FShares[column] / std::max(total, 1));
+    }
+
+    QTableView *FTable;
+    QList<int> FShares;
+};
+
+} // namespace
+
+void FitColumnsToWidth(QTableView *table, const QList<int> &shares)
+{
+    new TColumnShares(table, shares);
+}
+
+void SetUnlabelledName(QWidget *control, const QString &name)
+{
+    control->setAccessibleName(name);
+    control->setToolTip(name);
 }
