@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests (and their private
-# network), the benchmarks and the run script need. Idempotent; prints nothing when everything is present.
+# network), the benchmarks, the run script and the screenshots (pdftoppm
+# turns a report's first page into a picture) need. Idempotent; prints nothing when everything is present.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation
   qt6-translations-l10n
+  poppler-utils
 )
 
 missing=()

@@ -28,7 +28,7 @@ namespace {
 
 QList<TShot> AllShots()
 {
-    return AppShots() + FiscalShots() + ReceiptShots() + ConfigShots() + ServiceShots();
+    return AppShots() + FiscalShots() + ReceiptShots() + ConfigShots() + ServiceShots() + HealthShots();
 }
 
 // Lets layouts and scroll bars settle before the picture.
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         form.show();
         QApplication::processEvents();
         form.SelectNavNode(form.findChild<QTreeWidget *>(u"TreeView"_s), shot->Tag);
-        TShotRig rig{form, host, dialogs, work.path() + u"/"_s};
+        TShotRig rig{form, host, dialogs, work.path() + u"/"_s, output.absolutePath()};
         QWidget *target = shot->Prepare ? shot->Prepare(rig) : nullptr;
         Settle();
         const QString file = output.filePath(name + u".png"_s);

@@ -37,6 +37,7 @@ struct TShotRig
     TEmulatorHost &Host;
     TShotDialogs &Dialogs;
     QString WorkDir; // a scratch directory with a trailing separator
+    QString OutputDir; // where the pictures go, for a shot that also leaves a file there
 };
 
 // One picture: the page with the tag is selected, then Prepare runs (clicks
@@ -55,6 +56,7 @@ QList<TShot> FiscalShots();
 QList<TShot> ReceiptShots();
 QList<TShot> ConfigShots();
 QList<TShot> ServiceShots();
+QList<TShot> HealthShots();
 
 // Clicks the push button with the object name somewhere in the window.
 void ClickButton(TMainForm &form, const QString &name);
