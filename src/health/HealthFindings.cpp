@@ -221,7 +221,8 @@ THealthFinding LinkFinding(const THealthReading &reading, const THealthLink &lin
         row.Advice = u"Повторите проверку"_s;
         return row;
     }
-    return Row(check, hsError, address + u": "_s + error,
+    // The register's text usually names the server itself.
+    return Row(check, hsError, link.ErrorMessage.contains(link.Url) ? error : address + u": "_s + error,
                u"Проверьте сеть ККТ и адрес сервера "_s + server + serverPage);
 }
 

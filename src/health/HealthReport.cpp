@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString Title = u"Проверка ККТ"_s;
-constexpr int CheckColumnWidth = 32;
+constexpr int CheckColumnWidth = 34;
 constexpr int StateColumnWidth = 12;
 
 struct THeadLine
@@ -67,15 +67,15 @@ QString HealthReportText(const THealthReportHead &head, const QList<THealthFindi
 
 QString HealthReportHtml(const THealthReportHead &head, const QList<THealthFinding> &findings)
 {
-    QString html = u"<html><body style=\"font-family: sans-serif; font-size: 10pt;\"><h2>"_s + Title
+    QString html = u"<html><body style=\"font-family: sans-serif; font-size: 9pt;\"><h2>"_s + Title
         + u"</h2><table cellspacing=\"0\" cellpadding=\"2\">"_s;
     for (const THeadLine &line : HeadLines(head, findings))
         html += u"<tr><td><b>%1:</b></td><td>%2</td></tr>"_s.arg(line.Label.toHtmlEscaped(),
                                                                  line.Value.toHtmlEscaped());
     html += u"</table><br/><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"4\""
-            u" style=\"border-collapse: collapse;\"><tr><th align=\"left\">Проверка</th>"
-            u"<th align=\"left\">Состояние</th><th align=\"left\">Значение</th>"
-            u"<th align=\"left\">Что сделать</th></tr>"_s;
+            u" style=\"border-collapse: collapse;\"><tr><th align=\"left\" width=\"22%\">Проверка</th>"
+            u"<th align=\"left\" width=\"14%\">Состояние</th><th align=\"left\" width=\"34%\">Значение</th>"
+            u"<th align=\"left\" width=\"30%\">Что сделать</th></tr>"_s;
     for (const THealthFinding &finding : findings)
         html += u"<tr><td>%1</td><td bgcolor=\"%2\">%3</td><td>%4</td><td>%5</td></tr>"_s.arg(
             finding.Check.toHtmlEscaped(), PaperColour(finding.State), HealthStateText(finding.State),

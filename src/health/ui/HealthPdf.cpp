@@ -1,7 +1,9 @@
 #include "health/ui/HealthPdf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -26,10 +28,27 @@ bool WriteHealthPdf(const QString &fileName, const QString &html, const QString 
         writer.setResolution(Resolution);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("zorv740svc"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        // Laid out for the writer, so point sizes are those of the paper
+        // and the text takes the page's whole width.
         QTextDocument document;
+        document.documentLayout()->setPaintDevice(&writer);
+        document.setDocumentMargin(0);
         document.setHtml(html);
-        // print() lays the document out on the writer's pages itself.
-        document.print(&writer);
+        const QSizeF page = writer.pageLayout().paintRectPixels(Resolution).size();
+        document.setPageSize(page);
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            const QRectF shown(0, i * page.height(), page.width(), page.height());
+            painter.save();
+            painter.translate(0, -shown.top());
+            document.drawContents(&painter, shown);
+            painter.restore();
+        }
+        painter.end();
     }
     return file.commit();
 }
