@@ -39,7 +39,8 @@ QString DurationText(qint64 secs)
     if (secs < SecsPerHour)
         return u"%1 мин %2 с"_s.arg(secs / SecsPerMinute).arg(secs % SecsPerMinute, 2, 10, QLatin1Char('0'));
     if (secs < SecsPerDay)
-        return u"%1 ч %2 мин"_s.arg(secs / SecsPerHour).arg(secs % SecsPerHour / SecsPerMinute, 2, 10, QLatin1Char('0'));
+        return u"%1 ч %2 мин"_s.arg(secs / SecsPerHour)
+            .arg(secs % SecsPerHour / SecsPerMinute, 2, 10, QLatin1Char('0'));
     return u"%1 дн. %2 ч"_s.arg(secs / SecsPerDay).arg(secs % SecsPerDay / SecsPerHour);
 }
 

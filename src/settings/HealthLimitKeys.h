@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ByName.h"
 #include "settings/SettingKeys.h"
 
 #include <QList>
@@ -8,8 +9,9 @@
 // One threshold of "Проверка ККТ" as the settings dialog shows it.
 struct THealthLimitKey
 {
+    TByName ByName = TByName();
     const TIntKey *Key = nullptr;
-    QString Caption;
+    QString Caption = {};
     int Maximum = 0;
 };
 

@@ -119,14 +119,20 @@ const QList<TCase> &Cases()
 
         // Unsent documents: внимание from 3 days, ошибка from 25; 30 blocks.
         {"nothing unsent", [](auto &) {}, Docs, hsNormal, u"нет"_s},
-        {"unsent 2 days 23 h", [](auto &r) { UnsentSince(r, 3 * Day - 60); }, Docs, hsNormal, u"2 дн. — до блокировки 28 дн."_s},
-        {"unsent 3 days", [](auto &r) { UnsentSince(r, 3 * Day); }, Docs, hsWarning, u"4 шт., первый № 117 от 07.03.2026 12:00, 3 дн."_s},
+        {"unsent 2 days 23 h", [](auto &r) { UnsentSince(r, 3 * Day - 60); }, Docs, hsNormal,
+         u"2 дн. — до блокировки 28 дн."_s},
+        {"unsent 3 days", [](auto &r) { UnsentSince(r, 3 * Day); }, Docs, hsWarning,
+         u"4 шт., первый № 117 от 07.03.2026 12:00, 3 дн."_s},
         {"unsent 4 days", [](auto &r) { UnsentSince(r, 4 * Day); }, Docs, hsWarning},
         {"unsent 24 days", [](auto &r) { UnsentSince(r, 24 * Day); }, Docs, hsWarning},
         {"unsent 25 days", [](auto &r) { UnsentSince(r, 25 * Day); }, Docs, hsError, u"25 дн. — до блокировки 5 дн."_s},
         {"unsent 26 days", [](auto &r) { UnsentSince(r, 26 * Day); }, Docs, hsError},
         {"unsent 31 days", [](auto &r) { UnsentSince(r, 31 * Day); }, Docs, hsError, u"срок отправки истёк"_s},
-        {"unsent, zero first date", [](auto &r) { UnsentSince(r, Day); r.Status.FNInfo.UnsignedDocs_FirstDateTime = TDateTime(); },
+        {"unsent, zero first date",
+         [](auto &r) {
+             UnsentSince(r, Day);
+             r.Status.FNInfo.UnsignedDocs_FirstDateTime = TDateTime();
+         },
          Docs, hsNoData, u"4 шт., первый № 117, дата первого: нет данных"_s},
         {"unsent queue not given", [](auto &r) { Missing(r, u"fnInfo.unsignedDocs.qty"_s); }, Docs, hsNoData},
         {"notifications 25 days",
@@ -136,18 +142,24 @@ const QList<TCase> &Cases()
              r.Status.FNInfo.UnsignedNotifications_FirstDateTime = At(Now.addSecs(-25 * Day));
          },
          Notes, hsError, u"2 шт., первый № 5"_s},
-        {"notifications not given", [](auto &r) { Missing(r, u"fnInfo.unsignedNotifications.qty"_s); }, Notes, hsNoData},
+        {"notifications not given", [](auto &r) { Missing(r, u"fnInfo.unsignedNotifications.qty"_s); }, Notes,
+         hsNoData},
 
         // Shift: open longer than 20 h внимание, longer than 24 h ошибка.
         {"shift closed", [](auto &) {}, Shift, hsNormal, u"закрыта"_s},
-        {"shift 19:59", [](auto &r) { ShiftOpenFor(r, 20 * Hour - 60); }, Shift, hsNormal, u"№ 12 открыта 19 ч 59 мин"_s},
+        {"shift 19:59", [](auto &r) { ShiftOpenFor(r, 20 * Hour - 60); }, Shift, hsNormal,
+         u"№ 12 открыта 19 ч 59 мин"_s},
         {"shift 20:00", [](auto &r) { ShiftOpenFor(r, 20 * Hour); }, Shift, hsNormal},
         {"shift 20:01", [](auto &r) { ShiftOpenFor(r, 20 * Hour + 60); }, Shift, hsWarning},
         {"shift 24:00", [](auto &r) { ShiftOpenFor(r, 24 * Hour); }, Shift, hsWarning},
         {"shift 24:01", [](auto &r) { ShiftOpenFor(r, 24 * Hour + 60); }, Shift, hsError, u"1 дн. 0 ч"_s},
         {"shift the register calls expired",
          [](auto &r) { ShiftOpenFor(r, Hour); r.Status.ShiftInfo.Is24Expired = true; }, Shift, hsError},
-        {"shift open, zero open time", [](auto &r) { ShiftOpenFor(r, Hour); r.Status.ShiftInfo.LastOpen = TDateTime(); },
+        {"shift open, zero open time",
+         [](auto &r) {
+             ShiftOpenFor(r, Hour);
+             r.Status.ShiftInfo.LastOpen = TDateTime();
+         },
          Shift, hsNoData, u"время открытия: нет данных"_s},
         {"shift state not given", [](auto &r) { Missing(r, u"shiftInfo.isOpen"_s); }, Shift, hsNoData},
 
@@ -161,7 +173,8 @@ const QList<TCase> &Cases()
         // The rest: one verdict each way and the missing member.
         {"fn post-fiscal", [](auto &r) { r.Status.FNInfo.Status = fsPostFiscalMode; }, u"Состояние ФН"_s, hsError},
         {"fn unknown state code", [](auto &r) { r.Status.FNInfo.Status = fsUnknown; }, u"Состояние ФН"_s, hsNoData},
-        {"fn flags", [](auto &r) { r.Status.FNInfo.Flags = 10; }, u"Предупреждения ФН"_s, hsWarning, u"флаги 10 (0x0a)"_s},
+        {"fn flags", [](auto &r) { r.Status.FNInfo.Flags = 10; }, u"Предупреждения ФН"_s, hsWarning,
+         u"флаги 10 (0x0a)"_s},
         {"fn flags not given", [](auto &r) { Missing(r, u"fnInfo.flags"_s); }, u"Предупреждения ФН"_s, hsNoData},
         {"open receipt", [](auto &r) { r.Status.CheckInfo.Status = 1; r.Status.CheckInfo.Num = 7; }, u"Открытый чек"_s,
          hsWarning, u"чек № 7 открыт"_s},
@@ -210,7 +223,8 @@ TEST(HealthFindingsTest, AHealthyRegisterHasEveryRowInOrder)
         checks.append(finding.Check);
     EXPECT_EQ(checks, (QStringList{u"Состояние ФН"_s, Expiry, u"Предупреждения ФН"_s, Docs, Notes, Shift,
                                    u"Открытый чек"_s, Clock, u"Бумага"_s, u"Крышка лотка бумаги"_s, u"Связь с ОФД"_s,
-                                   u"Связь с ОИСМ"_s, u"Версия ПО ККТ"_s, u"Версия ФФД"_s, u"Количество регистраций"_s}));
+                                   u"Связь с ОИСМ"_s, u"Версия ПО ККТ"_s, u"Версия ФФД"_s,
+                                   u"Количество регистраций"_s}));
     EXPECT_EQ(WorstState(findings), hsNormal);
 }
 

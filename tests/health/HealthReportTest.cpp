@@ -51,7 +51,8 @@ TEST(HealthReportTest, HtmlEscapesTexts)
 
 TEST(HealthReportTest, FileNames)
 {
-    EXPECT_EQ(HealthReportFileName(u"07400012345678"_s, QDate(2026, 3, 10)), u"Проверка_07400012345678_2026-03-10.pdf"_s);
+    EXPECT_EQ(HealthReportFileName(u"07400012345678"_s, QDate(2026, 3, 10)),
+              u"Проверка_07400012345678_2026-03-10.pdf"_s);
     EXPECT_EQ(HealthReportFileName(u" 07/40:1 "_s, QDate(2026, 3, 10)), u"Проверка_07_40_1_2026-03-10.pdf"_s);
     EXPECT_EQ(HealthReportFileName(QString(), QDate(2026, 3, 10)), u"Проверка_ККТ_2026-03-10.pdf"_s);
     EXPECT_EQ(HealthReportTextFileName(u"/r/Проверка_1_2026-03-10.pdf"_s), u"/r/Проверка_1_2026-03-10.txt"_s);

@@ -2,8 +2,10 @@
 
 #include "app/MainForm.h"
 #include "emulator/EmulatorHost.h"
+#include "settings/dialogs/SetupForm.h"
 
 #include <QPalette>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,6 +64,15 @@ QList<TShot> HealthShots()
              rig.Form.setPalette(DarkPalette());
              ClickButton(rig.Form, u"HealthCheckButton"_s);
              return nullptr;
+         }},
+        // The thresholds in the settings dialog.
+        {u"setup-health"_s, ptHealth,
+         [](TShotRig &rig) -> QWidget * {
+             auto *setup = new TSetupForm(rig.Form.Settings(), rig.WorkDir, {.Dialogs = &rig.Dialogs}, &rig.Form);
+             setup->show();
+             auto *tree = setup->findChild<QTreeWidget *>(u"TreeView"_s);
+             tree->setCurrentItem(tree->topLevelItem(tree->topLevelItemCount() - 1));
+             return setup;
          }},
     };
 }
