@@ -19,8 +19,6 @@ struct THealthFinding
     THealthState State = hsNoData;
     QString Value = {};  // what was measured, e.g. "до 24.12.2026, осталось 10 дн."
     QString Advice = {}; // what to do; empty when there is nothing to do
-
-    bool operator==(const THealthFinding &) const = default;
 };
 
 // "норма", "внимание", "ошибка", "сведения", "нет данных".

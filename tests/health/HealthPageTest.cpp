@@ -107,6 +107,28 @@ TEST_F(HealthPageTest, TheClockButtonSetsTheRegistersClockAndChecksAgain)
     ExpectRow(u"Часы ККТ"_s, hsNormal, QString());
 }
 
+// The state colours follow the palette: deep on a light base, light on a
+// dark one, so both themes read.
+TEST_F(HealthPageTest, StateColoursFollowThePalette)
+{
+    NewForm();
+    Check();
+    auto *table = Find<THealthTable>(u"HealthTable"_s);
+    int errorRow = -1;
+    for (int row = 0; row < table->rowCount() && errorRow < 0; ++row)
+        if (Page().Findings()[row].State == hsError)
+            errorRow = row;
+    ASSERT_GE(errorRow, 0);
+    const auto lightness = [&] { return table->item(errorRow, 1)->foreground().color().lightness(); };
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    table->setPalette(palette);
+    EXPECT_LT(lightness(), 128);
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1f, 0x22));
+    table->setPalette(palette);
+    EXPECT_GT(lightness(), 128);
+}
+
 TEST_F(HealthPageTest, AnUnreachableRegisterGivesOneRow)
 {
     ASSERT_TRUE(TKktList::WriteAll(Settings, {Register(u"Касса у окна"_s, RefusedPort())}));

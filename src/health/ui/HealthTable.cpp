@@ -34,9 +34,8 @@ QTableWidgetItem *NewItem(const QString &text)
     return item;
 }
 
-} // namespace
-
-QColor HealthStateColour(THealthState state, const QPalette &palette)
+// The colour of a state's text on the palette's base colour.
+QColor StateColour(THealthState state, const QPalette &palette)
 {
     // Dark base: light tones; light base: deep ones.
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
@@ -53,6 +52,8 @@ QColor HealthStateColour(THealthState state, const QPalette &palette)
     }
     return palette.color(QPalette::Text);
 }
+
+} // namespace
 
 THealthTable::THealthTable(QWidget *parent) : QTableWidget(0, colCount, parent)
 {
@@ -102,7 +103,7 @@ void THealthTable::Paint()
         QTableWidgetItem *item = this->item(row, colState);
         const THealthState state = FFindings[row].State;
         item->setIcon(StateIcon(*style(), state));
-        item->setForeground(HealthStateColour(state, palette()));
+        item->setForeground(StateColour(state, palette()));
         QFont font = item->font();
         font.setBold(state == hsWarning || state == hsError);
         item->setFont(font);

@@ -23,6 +23,3 @@ private:
 
     QList<THealthFinding> FFindings;
 };
-
-// The colour of a state's text on the palette's base colour.
-QColor HealthStateColour(THealthState state, const QPalette &palette);
