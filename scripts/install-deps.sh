@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests (and their private
-# network), the benchmarks, the package checks and the run script need. Idempotent; prints nothing when everything is present.
+# network), the benchmarks, the package checks, the run script and the
+# screenshots (pdftoppm turns a report's first page into a picture) need.
+# Idempotent; prints nothing when everything is present.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation
   qt6-translations-l10n
-  appstream desktop-file-utils lintian
+  appstream desktop-file-utils lintian poppler-utils
 )
 
 missing=()

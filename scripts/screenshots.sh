@@ -27,6 +27,13 @@ cmake --build "$build_dir" --target zorv740svc-screenshots
 tool="$build_dir/src/app/zorv740svc-screenshots"
 if ! $looks; then
   QT_QPA_PLATFORM=offscreen "$tool" "$out" ${pages[@]+"${pages[@]}"}
+  # The "health" shot leaves its report beside the pictures: its first page
+  # becomes one more picture.
+  if [ -f "$out/health-report.pdf" ]; then
+    pdftoppm -png -r 100 -f 1 -l 1 -singlefile "$out/health-report.pdf" "$out/health-report"
+    rm -f "$out/health-report.pdf" "$out/health-report.txt"
+    echo "$out/health-report.png"
+  fi
   exit 0
 fi
 screens="$PWD/tests/app/screens"

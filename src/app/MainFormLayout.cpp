@@ -4,6 +4,7 @@
 #include "app/pages/InfoPages.h"
 #include "config/ui/ConfigPages.h"
 #include "fiscal/ui/FiscalPages.h"
+#include "health/ui/HealthPages.h"
 #include "receipts/ui/ReceiptPages.h"
 #include "service/ui/ServicePages.h"
 #include "shell/UiWaiter.h"
@@ -40,6 +41,7 @@ const QList<TNavNode> &NavNodes()
     static const QList<TNavNode> nodes = {
         {u"Информация о ККТ"_s, ptInfo, {}},
         {u"Состояние ККТ"_s, ptState, {}},
+        {u"Проверка ККТ"_s, ptHealth, {}},
         {u"Регистрация ККТ"_s, ptReg, {}},
         {u"Кассовая смена"_s, ptShift, {}},
         {u"Кассовый чек"_s, ptReceipt, {}},
@@ -185,6 +187,7 @@ void TMainForm::BuildTree()
 void TMainForm::BuildPages()
 {
     QList<TPageFrame *> pages = {new TInfoPage(*this, FKktMenu), new TStatePage(*this)};
+    pages += CreateHealthPages(*this);
     pages += CreateFiscalPages(*this);
     pages += CreateReceiptPages(*this);
     pages += CreateConfigPages(*this);

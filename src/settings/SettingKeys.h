@@ -52,6 +52,18 @@ inline const TTextKey DefaultUserPass{u"Defaults"_s, u"Pass"_s, u"30"_s};
 // the users page proposes with the administrator's (DefaultUserPass).
 inline const TTextKey DefaultCashierPass{u"Defaults"_s, u"CashierPass"_s, u"1"_s};
 
+// Thresholds of "Проверка ККТ" (HealthLimitKeys lists them for the settings
+// dialog). Days, hours and seconds as the names say.
+inline const TIntKey HealthFnExpiryWarnDays{u"Health"_s, u"FnExpiryWarnDays"_s, 30};
+inline const TIntKey HealthFnExpiryErrorDays{u"Health"_s, u"FnExpiryErrorDays"_s, 3};
+inline const TIntKey HealthUnsentWarnDays{u"Health"_s, u"UnsentWarnDays"_s, 3};
+inline const TIntKey HealthUnsentErrorDays{u"Health"_s, u"UnsentErrorDays"_s, 25};
+inline const TIntKey HealthShiftWarnHours{u"Health"_s, u"ShiftWarnHours"_s, 20};
+inline const TIntKey HealthShiftErrorHours{u"Health"_s, u"ShiftErrorHours"_s, 24};
+inline const TIntKey HealthClockWarnSecs{u"Health"_s, u"ClockWarnSecs"_s, 60};
+inline const TIntKey HealthClockErrorSecs{u"Health"_s, u"ClockErrorSecs"_s, 300};
+
+
 // The window's size when nothing is saved; a maximised window keeps its
 // normal size and place here.
 inline const TIntKey MainFormWidth{u"MainForm"_s, u"Width"_s, 880};

@@ -1,5 +1,6 @@
 #include "settings/SetupValues.h"
 
+#include "settings/HealthLimitKeys.h"
 #include "settings/Settings.h"
 
 TSetupValues TSetupValues::Load(TSettings &settings)
@@ -13,6 +14,8 @@ TSetupValues TSetupValues::Load(TSettings &settings)
     values.ScannerEnabled = settings.Read(SettingKeys::ScannerEnabled);
     values.ScannerPort = settings.Read(SettingKeys::ScannerPort);
     values.ScannerDevice = settings.Read(SettingKeys::ScannerDevice);
+    for (const THealthLimitKey &limit : HealthLimitKeys())
+        values.HealthLimits.append(settings.Read(*limit.Key));
     return values;
 }
 
@@ -30,6 +33,9 @@ bool TSetupValues::Store(TSettings &settings, QString &errorText) const
     batch.WriteBool(K::ScannerEnabled.Section, K::ScannerEnabled.Key, ScannerEnabled);
     batch.WriteInteger(K::ScannerPort.Section, K::ScannerPort.Key, ScannerPort);
     batch.WriteString(K::ScannerDevice.Section, K::ScannerDevice.Key, ScannerDevice.trimmed());
+    const QList<THealthLimitKey> &limits = HealthLimitKeys();
+    for (qsizetype i = 0; i < limits.size() && i < HealthLimits.size(); ++i)
+        batch.WriteInteger(limits[i].Key->Section, limits[i].Key->Key, HealthLimits[i]);
     const bool stored = batch.Commit();
     errorText = stored ? QString() : settings.ErrorText();
     return stored;

@@ -18,6 +18,7 @@ struct TSetupValues
     bool ScannerEnabled = false;
     int ScannerPort = 1;
     QString ScannerDevice; // a device path; wins over the port number when set
+    QList<int> HealthLimits; // in the order of HealthLimitKeys()
 
     static TSetupValues Load(TSettings &settings);
     // The register list rewritten whole, then the other keys in one save;

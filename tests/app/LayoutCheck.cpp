@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -159,12 +160,14 @@ int main(int argc, char **argv)
     const QString lookName = args.at(1);
     args = args.mid(2);
     int faults = 0;
+    const QTemporaryDir leftFiles; // a report a shot saves
     for (const TShot &shot : AllShots()) {
         if (!args.isEmpty() && !args.contains(shot.Name))
             continue;
         TLayoutCheck check;
         QString error;
-        RunShot(shot, look, [&](QWidget &target) { check.CheckWindow(target); return true; }, error);
+        RunShot(
+            shot, look, leftFiles.path(), [&](QWidget &target) { check.CheckWindow(target); return true; }, error);
         if (!error.isEmpty())
             check.Faults.append(error);
         for (const QString &fault : std::as_const(check.Faults))

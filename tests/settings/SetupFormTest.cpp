@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "settings/HealthLimitKeys.h"
 #include "settings/KktListModel.h"
 #include "settings/dialogs/KktEditForm.h"
 #include "settings/dialogs/SetupForm.h"
@@ -168,6 +169,23 @@ TEST_F(SetupFormTest, OkStoresTheOtherPagesWithTheCashierTrimmed)
     EXPECT_EQ(Settings.Read(SettingKeys::ScannerPort), 4);
     EXPECT_EQ(Settings.Read(SettingKeys::ScannerDevice), u"/dev/ttyUSB3"_s);
     EXPECT_TRUE(Dialogs.Messages.isEmpty());
+}
+
+// The thresholds of the register check: the defaults shown, a change stored
+// under its own key only.
+TEST_F(SetupFormTest, TheCheckThresholdsShowTheirDefaultsAndStoreChanges)
+{
+    TSetupForm &form = Show();
+    for (const THealthLimitKey &limit : HealthLimitKeys())
+        EXPECT_EQ(Child<QSpinBox>(form, limit.Key->Key + u"Spin"_s)->value(), limit.Key->Default)
+            << limit.Key->Key.toStdString();
+    EXPECT_EQ(Child<QSpinBox>(form, u"FnExpiryWarnDaysSpin"_s)->value(), 30);
+    EXPECT_EQ(Child<QSpinBox>(form, u"ClockErrorSecsSpin"_s)->value(), 300);
+    Child<QSpinBox>(form, u"UnsentErrorDaysSpin"_s)->setValue(20);
+    Click(form, u"OkButton"_s);
+
+    EXPECT_EQ(Settings.Read(SettingKeys::HealthUnsentErrorDays), 20);
+    EXPECT_EQ(Settings.Read(SettingKeys::HealthUnsentWarnDays), 3);
 }
 
 TEST_F(SetupFormTest, AFailedStoreIsReportedAndTheDialogStillClosesWithOk)

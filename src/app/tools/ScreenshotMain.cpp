@@ -56,7 +56,8 @@ int main(int argc, char **argv)
         }
         const QString file = output.filePath(name + u".png"_s);
         QString error;
-        const bool saved = RunShot(*shot, look, [&](QWidget &target) { return target.grab().save(file); }, error);
+        const bool saved = RunShot(
+            *shot, look, output.absolutePath(), [&](QWidget &target) { return target.grab().save(file); }, error);
         if (!saved) {
             std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(error));
             return 1;

@@ -29,7 +29,7 @@ void Settle()
 
 QList<TShot> AllShots()
 {
-    return AppShots() + FiscalShots() + ReceiptShots() + ConfigShots() + ServiceShots();
+    return AppShots() + FiscalShots() + ReceiptShots() + ConfigShots() + ServiceShots() + HealthShots();
 }
 
 bool ParseShotLook(const QString &text, TShotLook &look)
@@ -46,7 +46,8 @@ bool ParseShotLook(const QString &text, TShotLook &look)
     return false;
 }
 
-bool RunShot(const TShot &shot, TShotLook look, const std::function<bool(QWidget &)> &use, QString &error)
+bool RunShot(const TShot &shot, TShotLook look, const QString &outputDir, const std::function<bool(QWidget &)> &use,
+             QString &error)
 {
     TEmulatorHost host;
     if (!host.Start(&error)) {
@@ -78,7 +79,7 @@ bool RunShot(const TShot &shot, TShotLook look, const std::function<bool(QWidget
     form.show();
     QApplication::processEvents();
     form.SelectNavNode(form.findChild<QTreeWidget *>(u"TreeView"_s), shot.Tag);
-    TShotRig rig{form, host, dialogs, work.path() + u"/"_s};
+    TShotRig rig{form, host, dialogs, work.path() + u"/"_s, outputDir};
     QWidget *target = shot.Prepare ? shot.Prepare(rig) : nullptr;
     Settle();
     const bool used = use(target ? *target : form);

@@ -37,6 +37,7 @@ struct TShotRig
     TEmulatorHost &Host;
     TShotDialogs &Dialogs;
     QString WorkDir; // a scratch directory with a trailing separator
+    QString OutputDir; // where the pictures go, for a shot that also leaves a file there
 };
 
 // One picture: the page with the tag is selected, then Prepare runs (clicks
@@ -55,6 +56,7 @@ QList<TShot> FiscalShots();
 QList<TShot> ReceiptShots();
 QList<TShot> ConfigShots();
 QList<TShot> ServiceShots();
+QList<TShot> HealthShots();
 
 // Clicks the push button with the object name somewhere in the window.
 void ClickButton(TMainForm &form, const QString &name);
@@ -75,5 +77,6 @@ bool ParseShotLook(const QString &text, TShotLook &look);
 // Runs one shot from scratch (a fresh stand-in register, settings file and
 // window) and hands the widget it shows to `use`, which returns false when
 // what it found is wrong. False with `error` set when the shot could not
-// run or `use` refused.
-bool RunShot(const TShot &shot, TShotLook look, const std::function<bool(QWidget &)> &use, QString &error);
+// run or `use` refused. A shot that leaves a file puts it in `outputDir`.
+bool RunShot(const TShot &shot, TShotLook look, const QString &outputDir, const std::function<bool(QWidget &)> &use,
+             QString &error);

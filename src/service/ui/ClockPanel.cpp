@@ -1,11 +1,7 @@
 #include "service/ui/ClockPanel.h"
 
-#include "common/DateTime.h"
-#include "protocol/QZFRZorv740Protocol.h"
-#include "shell/DialogService.h"
-#include "shell/UiWaiter.h"
 #include "shell/ui/FlowLayout.h"
-#include "shell/ui/Operation.h"
+#include "shell/ui/KktClock.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
 
@@ -18,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int ClockTickMs = 1000;
-constexpr int PauseBeforeSettingMs = 100;
 
 } // namespace
 
@@ -72,20 +67,8 @@ void TClockPanel::ServDateTimeTimerTimer()
 
 void TClockPanel::SetDateTimeButtonClick()
 {
-    TDialogService &dialogs = *FShell.Services().Dialogs;
-    if (dialogs.Ask(u"Подтверждение"_s, u"Выполнить установку даты/времени в ККТ ?"_s, miQuestion, dbOkCancel) != daOk)
-        return;
-    bool done = false;
-    {
-        TOperation op(FShell, {.Activity = u"Установка даты/времени"_s, .PauseFirst = false});
-        FShell.Services().Waiter->Pause(PauseBeforeSettingMs);
-        if (!op.Open())
-            return;
-        // The computer's time of this moment, not the one shown when asked.
-        const QDateTime value = FDateTimeSyncCB->isChecked() ? FShell.Services().Now() : FSetDateTimePicker->dateTime();
-        const TDateTime dateTime = TDateTime::FromQDateTime(value);
-        done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); });
-    }
-    if (done)
-        dialogs.ShowMessage(u"Информация"_s, u"Дата/время успешно установлены"_s, miInformation);
+    // The computer's time of the moment it is sent, not the one shown when asked.
+    SetKktClock(FShell, [this] {
+        return FDateTimeSyncCB->isChecked() ? FShell.Services().Now() : FSetDateTimePicker->dateTime();
+    });
 }

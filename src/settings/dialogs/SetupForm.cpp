@@ -1,5 +1,6 @@
 #include "settings/dialogs/SetupForm.h"
 
+#include "settings/HealthLimitKeys.h"
 #include "settings/KktListModel.h"
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,7 +67,7 @@ TSetupForm::TSetupForm(TSettings &settings, QString logDirectory, TAppServices s
     FTreeView->setFixedWidth(160);
     FTreeView->setStyleSheet(u"QTreeView::item { height: 26px; }"_s);
     // Each node carries the index of the page it shows.
-    const QStringList nodes{u"Параметры ККТ"_s, u"Кассир"_s, u"Сканер ШК"_s};
+    const QStringList nodes{u"Параметры ККТ"_s, u"Кассир"_s, u"Сканер ШК"_s, u"Проверка ККТ"_s};
     for (int i = 0; i < nodes.size(); ++i) {
         auto *node = new QTreeWidgetItem(FTreeView, {nodes[i]});
         node->setData(0, Qt::UserRole, i);
@@ -77,6 +79,7 @@ TSetupForm::TSetupForm(TSettings &settings, QString logDirectory, TAppServices s
     FPageList->addWidget(BuildKktPage());
     FPageList->addWidget(BuildCashierPage());
     FPageList->addWidget(BuildScannerPage());
+    FPageList->addWidget(BuildHealthPage());
 
     auto *okButton = NewButton(this, u"OK"_s, u"OkButton"_s);
     okButton->setDefault(true); // Enter accepts, as in every dialog
@@ -195,6 +198,23 @@ QWidget *TSetupForm::BuildScannerPage()
     return page;
 }
 
+QWidget *TSetupForm::BuildHealthPage()
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *page = NewPage(this, u"Пороги проверки ККТ"_s, layout);
+    auto *form = new QFormLayout;
+    for (const THealthLimitKey &limit : HealthLimitKeys()) {
+        auto *spin = new QSpinBox(page);
+        spin->setObjectName(limit.Key->Key + u"Spin"_s);
+        spin->setRange(0, limit.Maximum);
+        form->addRow(limit.Caption, spin);
+        FHealthLimitSpins.append(spin);
+    }
+    layout->addLayout(form);
+    layout->addStretch();
+    return page;
+}
+
 void TSetupForm::FillScannerDevices(const QString &device)
 {
     FScannerDeviceCombo->clear();
@@ -242,6 +262,8 @@ void TSetupForm::FormActivate()
     FScannerEnabledCB->setChecked(values.ScannerEnabled);
     FScannerComSpin->setValue(values.ScannerPort);
     FillScannerDevices(values.ScannerDevice);
+    for (qsizetype i = 0; i < FHealthLimitSpins.size() && i < values.HealthLimits.size(); ++i)
+        FHealthLimitSpins[i]->setValue(values.HealthLimits[i]);
     FTreeView->setFocus();
 }
 
@@ -323,6 +345,8 @@ void TSetupForm::OkButtonClick()
     values.ScannerEnabled = FScannerEnabledCB->isChecked();
     values.ScannerPort = FScannerComSpin->value();
     values.ScannerDevice = ScannerDevice();
+    for (const QSpinBox *spin : std::as_const(FHealthLimitSpins))
+        values.HealthLimits.append(spin->value());
     QString errorText;
     if (!values.Store(FSettings, errorText))
         FServices.Dialogs->ShowMessage(InfoCaption, u"Не удается сохранить настройки программы\r\n\r\n"_s + errorText,

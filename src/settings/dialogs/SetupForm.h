@@ -16,7 +16,8 @@ class TKktListModel;
 class TSettings;
 
 // "Настройка": the register list, the response timeout and the trace
-// switch, the cashier and the barcode scanner. Every showing reloads them
+// switch, the cashier, the barcode scanner and the thresholds of the
+// register check. Every showing reloads them
 // from the settings; the list is edited as a working copy, and only OK
 // writes anything.
 class TSetupForm final : public QDialog
@@ -38,6 +39,7 @@ private:
     QWidget *BuildKktPage();
     QWidget *BuildCashierPage();
     QWidget *BuildScannerPage();
+    QWidget *BuildHealthPage();
     // The machine's serial ports with their descriptions, the stored device
     // shown; empty: the port number decides.
     void FillScannerDevices(const QString &device);
@@ -69,4 +71,5 @@ private:
     QCheckBox *FScannerEnabledCB = nullptr;
     QSpinBox *FScannerComSpin = nullptr;
     QComboBox *FScannerDeviceCombo = nullptr;
+    QList<QSpinBox *> FHealthLimitSpins; // in the order of HealthLimitKeys()
 };

@@ -26,6 +26,7 @@ enum TPageTag {
     ptService = 14,
     ptCloseFn = 15,
     ptReceipt = 16,
+    ptHealth = 17,
 };
 
 // One page of the main window: its tag, a header strip and a body that the
