@@ -100,7 +100,10 @@ bool TEmulatorConnection::WriteBacklogged() const
 void TEmulatorConnection::Answer(const QByteArray &body)
 {
     const auto deliver = [this, processed = FProcessor.Process(body, FSession)] {
-        Send(processed.Body);
+        if (processed.Drop)
+            Abort();
+        else
+            Send(processed.Body);
         if (processed.Restart)
             emit RestartRequested();
         // Out now rather than on the next pass of the event loop; after a

@@ -2,6 +2,7 @@
 
 #include "common/DateTime.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "service/ServiceOutcome.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Operation.h"
@@ -86,7 +87,8 @@ void TClockPanel::SetDateTimeButtonClick()
         // The computer's time of this moment, not the one shown when asked.
         const QDateTime value = FDateTimeSyncCB->isChecked() ? FShell.Services().Now() : FSetDateTimePicker->dateTime();
         const TDateTime dateTime = TDateTime::FromQDateTime(value);
-        done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); });
+        done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); }, true,
+                      TServiceOutcome::ClockProbe(value, FShell.Services().Now));
     }
     if (done)
         dialogs.ShowMessage(u"Информация"_s, u"Дата/время успешно установлены"_s, miInformation);
