@@ -31,13 +31,15 @@ TEST(ReceiptOutcomeTest, ByIdentifierThenByTheLastDocument)
         TOutcomeKind Kind;
         QString Line;
     } cases[] = {
-        {"closed by id", TReceiptOutcome::Closed(none, closed, 1287), okDone, u"Чек закрыт: ФД № 1288, ФП 3595301353"_s},
+        {"closed by id", TReceiptOutcome::Closed(none, closed, 1287), okDone,
+         u"Чек закрыт: ФД № 1288, ФП 3595301353"_s},
         {"closed, id unknown", TReceiptOutcome::Closed(newDocument, unknown, 1287), okDone, u"Чек закрыт: ФД № 1288"_s},
         {"still open", TReceiptOutcome::Closed(open, unknown, 1287), okNotDone,
          u"Чек не закрыт: он остаётся открытым в ККТ (отменить или закрыть его можно на этой странице)"_s},
         {"gone without a document", TReceiptOutcome::Closed(none, unknown, 1287), okUnknown, {}},
         {"opened", TReceiptOutcome::Opened(u"17"_s, opened), okDone, u"Чек открыт: ID чека 17"_s},
-        {"not opened", TReceiptOutcome::Opened(u"17"_s, unknown), okNotDone, u"Чек не открыт: в ККТ нет чека с ID 17"_s},
+        {"not opened", TReceiptOutcome::Opened(u"17"_s, unknown), okNotDone,
+         u"Чек не открыт: в ККТ нет чека с ID 17"_s},
         {"opened and reset since", TReceiptOutcome::Opened(u"17"_s, reset), okUnknown, {}},
         {"cancelled", TReceiptOutcome::Cancelled(none), okDone, u"Открытый чек отменён"_s},
         {"not cancelled", TReceiptOutcome::Cancelled(open), okNotDone, u"Чек не отменён: он остаётся открытым в ККТ"_s},
