@@ -76,7 +76,7 @@ TOutcomeProbe TFiscalOutcome::CashProbe(bool bring, TCurrency sum, const TShiftI
             .Judge = [bring, sum, before](const TQZFRZorv740Protocol &client) {
                 return Cash(bring, sum, before, client.StatusInfo().ShiftInfo);
             },
-            .CheckFirst = u"внесённые и снятые суммы смены (страница «Состояние ККТ»)"_s};
+            .CheckFirst = u"внесённые и снятые суммы смены («Состояние текущей смены» на этой странице)"_s};
 }
 
 TOutcomeProbe TFiscalOutcome::RegistrationProbe(bool registration, int countBefore, const TKKTRegistrationInfo &sent)
