@@ -45,12 +45,31 @@ std::optional<TRefusal> TEmulatorFaults::RefusalFor(const QString &command) cons
     return *it;
 }
 
+void TEmulatorFaults::DropConnection(const TConnectionDrop &drop)
+{
+    QMutexLocker lock(&FMutex);
+    FDrops.append(drop);
+    FDrops.last().Seen = 0;
+}
+
+std::optional<TConnectionDrop> TEmulatorFaults::TakeDrop(const QString &command)
+{
+    QMutexLocker lock(&FMutex);
+    for (qsizetype i = 0; i < FDrops.size(); ++i) {
+        TConnectionDrop &drop = FDrops[i];
+        if (drop.Command == command && ++drop.Seen >= drop.Occurrence)
+            return FDrops.takeAt(i);
+    }
+    return std::nullopt;
+}
+
 void TEmulatorFaults::Reset()
 {
     QMutexLocker lock(&FMutex);
     FAnswerDelayMs = 0;
     FAnswerMode = amNormal;
     FRefusals.clear();
+    FDrops.clear();
 }
 
 int TEmulatorFaults::RequestCount() const

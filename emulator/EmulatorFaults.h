@@ -18,6 +18,26 @@ enum TAnswerMode {
     amCloseMidFrame, // the length prefix and half the body, then the connection closes
 };
 
+// When a targeted request loses its connection: before the register
+// performs it (nothing happened) or after (it happened, the answer is lost).
+enum TDropMoment {
+    dmBeforePerforming,
+    dmAfterPerforming,
+};
+
+// One armed drop: the Occurrence-th request of Command (counted from when it
+// was armed) closes the connection without an answer; with ThenAway the
+// register then takes no connections for its restart time, as if it had
+// lost power.
+struct TConnectionDrop
+{
+    QString Command;
+    TDropMoment Moment = dmAfterPerforming;
+    int Occurrence = 1;
+    bool ThenAway = false;
+    int Seen = 0;
+};
+
 // Switches tests use to make the register misbehave, and what it received.
 // Every member is safe to call from any thread; switches apply to every
 // answer from the moment they are set until they are set back.
@@ -34,6 +54,11 @@ public:
     void RefuseCommand(const QString &command, int code, const QString &text);
     void ClearRefusals();
     std::optional<TRefusal> RefusalFor(const QString &command) const;
+
+    // Arms a drop (TConnectionDrop); each fires once.
+    void DropConnection(const TConnectionDrop &drop);
+    // Counts a request of the command; the drop it fires, if any.
+    std::optional<TConnectionDrop> TakeDrop(const QString &command);
 
     // All switches back to normal behaviour; the traffic record is kept.
     void Reset();
@@ -54,6 +79,7 @@ private:
     int FAnswerDelayMs = 0;
     TAnswerMode FAnswerMode = amNormal;
     QHash<QString, TRefusal> FRefusals;
+    QList<TConnectionDrop> FDrops;
     int FRequestCount = 0;
     TJsonValue FLastRequest;
     QStringList FCommands;

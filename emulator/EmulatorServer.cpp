@@ -100,6 +100,12 @@ bool TEmulatorConnection::WriteBacklogged() const
 void TEmulatorConnection::Answer(const QByteArray &body)
 {
     const auto deliver = [this, processed = FProcessor.Process(body, FSession)] {
+        if (processed.Drop) {
+            // Away before the peer can notice the drop and connect again.
+            if (processed.Restart)
+                emit RestartRequested();
+            return Abort();
+        }
         Send(processed.Body);
         if (processed.Restart)
             emit RestartRequested();

@@ -59,6 +59,10 @@ TProcessedRequest TRequestProcessor::Process(const QByteArray &body, TEmulatorSe
     if (!session.Accepts(TextMember(request, u"authHash")))
         return Reply(TRefusals::AuthFailed().Answer());
 
+    const std::optional<TConnectionDrop> drop = FFaults.TakeDrop(command);
+    if (drop && drop->Moment == dmBeforePerforming)
+        return {.Restart = drop->ThenAway, .Drop = true};
+
     TProcessedRequest processed;
     bool endsSession = false;
     if (const auto refusal = FFaults.RefusalFor(command)) {
@@ -74,6 +78,10 @@ TProcessedRequest TRequestProcessor::Process(const QByteArray &body, TEmulatorSe
     const TJsonValue *closeSession = TJson::Find(request, u"closeSession");
     if (endsSession || (closeSession && TJson::AsFlag(*closeSession)))
         session.Close();
+    if (drop) {
+        processed.Drop = true;
+        processed.Restart = processed.Restart || drop->ThenAway;
+    }
     return processed;
 }
 

@@ -15,9 +15,12 @@ class TRegisterStore;
 struct TProcessedRequest
 {
     // The answer object as compact JSON text (UTF-8), as it goes out.
-    std::string Body;
-    // The register restarts once the answer is out.
+    std::string Body = {};
+    // The register restarts once the answer is out (after a drop: it is
+    // away for its restart time, nothing else changes).
     bool Restart = false;
+    // The connection closes instead of answering.
+    bool Drop = false;
 };
 
 // Turns one request body into one answer object: parsing, the session and

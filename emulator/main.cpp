@@ -17,6 +17,20 @@ int BadArguments(const QString &message)
     return BadArgumentsExitCode;
 }
 
+// "COMMAND" or "COMMAND:N" (the n-th request of the command, from 1).
+bool ParseDrop(const QString &text, TDropMoment moment, TConnectionDrop &drop)
+{
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    drop = {.Command = colon < 0 ? text : text.left(colon), .Moment = moment};
+    if (drop.Command.isEmpty())
+        return false;
+    if (colon < 0)
+        return true;
+    bool valid = false;
+    drop.Occurrence = text.mid(colon + 1).toInt(&valid);
+    return valid && drop.Occurrence >= 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -73,9 +87,21 @@ int main(int argc, char **argv)
     const QCommandLineOption macOption(
         QStringLiteral("mac"), QStringLiteral("MAC address it reports (default: derived from the factory number)."),
         QStringLiteral("MAC"));
+    const QCommandLineOption dropAfterOption(
+        QStringLiteral("drop-after"),
+        QStringLiteral("Perform the command, then close the connection without answering; COMMAND:N aims at its "
+                       "n-th request (default the first); repeatable."),
+        QStringLiteral("COMMAND[:N]"));
+    const QCommandLineOption dropBeforeOption(
+        QStringLiteral("drop-before"),
+        QStringLiteral("Close the connection on the command without performing it; COMMAND:N as for --drop-after."),
+        QStringLiteral("COMMAND[:N]"));
+    const QCommandLineOption awayOption(
+        QStringLiteral("away-after-drop"),
+        QStringLiteral("After a drop, take no connections for the restart time, as if the power had gone."));
     parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption,
                        restartOption, legacyOption, reachableOption, pollsOption, print639Option, unprintedOption,
-                       kktNumOption, macOption});
+                       kktNumOption, macOption, dropAfterOption, dropBeforeOption, awayOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return BadArguments(parser.errorText());
@@ -121,7 +147,20 @@ int main(int argc, char **argv)
     options.RepeatPrintFails = parser.isSet(print639Option);
     options.ReceiptsLeftUnprinted = parser.isSet(unprintedOption);
 
+    QList<TConnectionDrop> drops;
+    for (const auto &[option, moment] : {std::pair{&dropAfterOption, dmAfterPerforming},
+                                         std::pair{&dropBeforeOption, dmBeforePerforming}})
+        for (const QString &value : parser.values(*option)) {
+            TConnectionDrop drop;
+            if (!ParseDrop(value, moment, drop))
+                return BadArguments(QStringLiteral("bad command \"%1\", expected COMMAND or COMMAND:N").arg(value));
+            drop.ThenAway = parser.isSet(awayOption);
+            drops.append(drop);
+        }
+
     TEmulatorHost host(options);
+    for (const TConnectionDrop &drop : std::as_const(drops))
+        host.Faults().DropConnection(drop);
     QString error;
     if (!host.Start(&error)) {
         std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));

@@ -152,8 +152,10 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
     FWriteRawData.clear();
     FReadRawData.clear();
     FAnswer.reset();
+    FAnswerLost = false;
+    bool sent = false;
     try {
-        Exchange(request);
+        Exchange(request, sent);
         request = TJsonValue();
         if (!FAnswer || !FAnswer->is_object() || !FAnswer->contains("result"))
             return Fail("Exception", BadAnswerText);
@@ -164,6 +166,7 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
             readAnswer(answer);
         return FErrorCode == 0;
     } catch (const ETransportError &error) {
+        FAnswerLost = sent;
         return Fail(error.Kind(), QString::fromStdString(error.what()));
     } catch (const EConvertError &error) {
         return Fail("EConvertError", QString::fromStdString(error.what()));
@@ -172,7 +175,7 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
     }
 }
 
-void TQZFRZorv740Protocol::Exchange(const TJsonValue &request)
+void TQZFRZorv740Protocol::Exchange(const TJsonValue &request, bool &sent)
 {
     const std::string requestText = TJson::SerializeUtf8(request);
     FWriteRawData = QString::fromStdString(requestText);
@@ -182,6 +185,7 @@ void TQZFRZorv740Protocol::Exchange(const TJsonValue &request)
     // value leaves as U+FFFD, like everywhere else.
     FTCPClient->WriteFrame(requestBytes.isValidUtf8() ? QByteArray::fromRawData(requestText.data(), requestBytes.size())
                                                       : FWriteRawData.toUtf8());
+    sent = true;
 
     FTCPClient->SetReadTimeout(FConnection.ReadTimeout + FConnection.ReadTimeoutConstant);
     const QByteArray answerBytes = FTCPClient->ReadFrame();

@@ -153,6 +153,12 @@ public:
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
     const QString &ErrorMessage() const { return FErrorMessage; }
+    // The last command failed after its request had gone out whole and
+    // before its answer came (timeout, link closed, abandoned): the register
+    // may or may not have performed it. False when it was never sent.
+    bool AnswerLost() const { return FAnswerLost; }
+    // The identifier the last OpenCheck sent, also when its answer was lost.
+    const QString &SentCheckID() const { return FSentCheckID; }
     const TConnectionInfo &Connection() const { return FConnection; }
     const TSessionInfo &SessionInfo() const { return FSessionInfo; }
     const TCommonInfo &CommonInfo() const { return FCommonInfo; }
@@ -179,7 +185,7 @@ private:
     bool Execute(TJsonValue request, const TAnswerReader &readAnswer = {});
     // Sends the request and keeps the parsed answer (none when the answer is
     // not JSON).
-    void Exchange(const TJsonValue &request);
+    void Exchange(const TJsonValue &request, bool &sent);
     bool Fail(const char *kind, const QString &text);
 
     bool ShiftCommand(const char *command, const TCashierInfo &cashier, int &shiftNum, bool printDoc,
@@ -197,6 +203,8 @@ private:
     std::unique_ptr<TTcpClient> FTCPClient;
     int FErrorCode = 0;
     QString FErrorMessage;
+    bool FAnswerLost = false;
+    QString FSentCheckID;
     TConnectionInfo FConnection;
     TSessionInfo FSessionInfo;
     TCommonInfo FCommonInfo;

@@ -90,6 +90,7 @@ bool TQZFRZorv740Protocol::OpenCheck(const TOpenCheckInfo &checkInfo, QString &c
 {
     const TOpenCheckInfo &info = checkInfo;
     const QString newCheckID = NewCheckID(FClock());
+    FSentCheckID = newCheckID;
     TJsonValue request = NewRequest("OpenCheck", autoCloseSession);
     const auto put = [&request](QStringView key, TJsonValue value) { TJson::Set(request, key, std::move(value)); };
     const auto putText = [&put](QStringView key, const QString &text, qsizetype length = -1) {

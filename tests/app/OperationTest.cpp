@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -157,6 +158,52 @@ TEST_F(OperationTest, ALongExchangeCanBeAbandonedAndItsOutcomeIsUnknown)
         ExpectRestored();
         Host.Faults().SetAnswerDelayMs(0);
     }
+}
+
+// An abandoned command with an outcome probe: the probe asks the register
+// on a connection of its own, and its line takes the place of "unknown".
+TEST_F(OperationTest, AnAbandonedCommandWithAProbeIsFollowedByWhatTheRegisterSays)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    auto *abort = Find<QPushButton>(u"AbortButton"_s);
+    const auto windowHook = Waiter.AbortableChanged;
+    int waits = 0;
+    Waiter.AbortableChanged = [&](bool waiting) {
+        windowHook(waiting);
+        // Connect, session, then the command, whose answer is held back.
+        if (!waiting && waits == 2)
+            Host.Faults().SetAnswerDelayMs(600000);
+        if (waiting && ++waits == 3)
+            QMetaObject::invokeMethod(Form.get(), [&] {
+                // Abandoned once the register has the request.
+                QDeadlineTimer limit(5000);
+                while (!Host.Faults().Commands().contains(u"GetCommonInfo"_s) && !limit.hasExpired())
+                    QThread::msleep(1);
+                abort->click();
+                Host.Faults().SetAnswerDelayMs(0);
+            }, Qt::QueuedConnection);
+    };
+    const TOutcomeProbe probe{
+        .Read = [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
+        .Judge = [](const TQZFRZorv740Protocol &client) {
+            return TOutcome{okDone, u"Смена № "_s + QString::number(client.StatusInfo().ShiftInfo.Num)};
+        },
+        .CheckFirst = u"смену"_s};
+    TOutcomeKind probed = okUnknown;
+    {
+        TOperation op(*Form, MemoSpec());
+        ASSERT_TRUE(op.Open());
+        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }, true, probe));
+        probed = op.ProbedOutcome();
+    }
+    Waiter.AbortableChanged = windowHook;
+    EXPECT_EQ(probed, okDone);
+    EXPECT_EQ(Find<TMemo>(u"StateMemo"_s)->Lines(),
+              (QStringList{QString(), u"Ошибка связи с ККТ"_s, QString(), u"(-1) Обмен с ККТ прерван пользователем"_s,
+                           QString(), u"Смена № 42"_s}));
+    EXPECT_EQ(Host.Faults().Commands().count(u"GetCommonInfo"_s), 1);
+    ExpectRestored();
 }
 
 TEST_F(OperationTest, TheFocusReturnsToTheButtonThatStartedTheOperation)

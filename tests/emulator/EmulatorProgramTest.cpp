@@ -1,5 +1,7 @@
 #include "RawFrameClient.h"
 
+#include "protocol/QZFRZorv740Protocol.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,6 +84,8 @@ TEST(TEmulatorProgramTest, BadArgumentsExitWithCodeTwo)
         {QStringLiteral("--reachable"), QStringLiteral("ofd.example.ru")},
         {QStringLiteral("--reachable"), QStringLiteral("ofd.example.ru:0")},
         {QStringLiteral("--online-check-polls"), QStringLiteral("-1")},
+        {QStringLiteral("--drop-after"), QStringLiteral(":2")},
+        {QStringLiteral("--drop-before"), QStringLiteral("OpenShift:0")},
     };
     for (const QStringList &arguments : cases) {
         SCOPED_TRACE(arguments.join(QLatin1Char(' ')).toStdString());
@@ -103,7 +107,8 @@ TEST(TEmulatorProgramTest, HelpListsTheOptions)
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
     for (const char *option : {"--bind", "--port", "--connection-password", "--admin-password", "--state",
                                "--restart-seconds", "--legacy-firmware", "--reachable", "--online-check-polls",
-                               "--print-fail-639", "--unprinted-receipts"})
+                               "--print-fail-639", "--unprinted-receipts", "--drop-after", "--drop-before",
+                               "--away-after-drop"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(option))) << option;
 }
 
@@ -117,6 +122,29 @@ TEST(TEmulatorProgramTest, BehaviourSwitchesReachTheRegister)
     EXPECT_EQ(client.Command(QStringLiteral("GetStatus"))["fnInfo"]["status"], 3); // fiscal mode, old numbering
     EXPECT_EQ(client.Command(QStringLiteral("CheckConnect"), {{"url", "kkt-test.local"}, {"port", 8080}})["result"], 0);
     EXPECT_NE(client.Command(QStringLiteral("CheckConnect"), {{"url", "ofd.zorv-test.ru"}, {"port", 7777}})["result"], 0);
+}
+
+TEST(TEmulatorProgramTest, DropSwitchesAimAtACommandAndItsOccurrence)
+{
+    TRunningProgram program({QStringLiteral("--drop-after"), QStringLiteral("GetStatus:2"),
+                             QStringLiteral("--drop-before"), QStringLiteral("OpenShift")});
+    ASSERT_NE(program.Port, 0);
+    TQZFRZorv740Protocol client;
+    const auto session = [&] {
+        return client.Connect(QStringLiteral("127.0.0.1"), program.Port, 3000, 3000, 0)
+               && client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni"));
+    };
+    ASSERT_TRUE(session());
+    EXPECT_TRUE(client.GetStatusInfo(false));
+    EXPECT_FALSE(client.GetStatusInfo(false));
+    EXPECT_TRUE(client.AnswerLost());
+    ASSERT_TRUE(session());
+    int shiftNum = 0;
+    EXPECT_FALSE(client.OpenShift({}, shiftNum, true, {}, false));
+    EXPECT_TRUE(client.AnswerLost());
+    ASSERT_TRUE(session());
+    ASSERT_TRUE(client.GetStatusInfo(false));
+    EXPECT_FALSE(client.StatusInfo().ShiftInfo.IsOpen) << "dropped before it was performed";
 }
 
 } // namespace

@@ -156,7 +156,9 @@ TEST_F(ShiftPageTest, CashInWithoutPrintingShowsTheSumAndTheDocument)
     EXPECT_EQ(memo.mid(0, 5), (QStringList{QString(), u"Сумма внесена"_s, QString(),
                                            u"Сумма :  "_s + Money(u"1234.50"_s), QString()}));
     EXPECT_TRUE(memo.join(u'\n').contains(u"ВНЕСЕНИЕ"_s)) << memo.join(u'\n').toStdString();
-    EXPECT_EQ(Commands(), (QStringList{u"GetCommonInfo"_s, u"BringMoney"_s, u"ReadFile"_s, u"RemoveFile"_s}));
+    // The status before the command is what a lost answer would be judged by.
+    EXPECT_EQ(Commands(),
+              (QStringList{u"GetCommonInfo"_s, u"GetStatus"_s, u"BringMoney"_s, u"ReadFile"_s, u"RemoveFile"_s}));
     EXPECT_FALSE(RegisterHasFile(TDocFiles::BringMoney));
     qint64 cash = 0;
     Host.WithState([&](TRegisterState &state) { cash = state.Shift.Cash; });

@@ -76,6 +76,21 @@ QList<TShot> ReceiptShots()
                  ClickButton(rig.Form, button);
              return nullptr;
          }},
+        // The answer to "CloseCheck" is lost; the register had closed the
+        // receipt, and the page says so below the error.
+        {u"receipt-answer-lost"_s, ptReceipt,
+         [](TShotRig &rig) -> QWidget * {
+             OpenShift(rig);
+             rig.Dialogs.DialogScripts.push_back(Fill<TOpenCheckPropForm>({}));
+             rig.Dialogs.DialogScripts.push_back(Fill<TAddCheckPosForm>(
+                 {{u"ProductName"_s, u"Кофе в зёрнах 1 кг"_s}, {u"Price"_s, u"1249.90"_s}, {u"Qty"_s, u"1"_s}}));
+             rig.Dialogs.DialogScripts.push_back(Fill<TCloseCheckPropForm>({{u"Cash"_s, u"1500"_s}}));
+             ClickButton(rig.Form, u"OpenCheckButton"_s);
+             ClickButton(rig.Form, u"AddCheckPosButton"_s);
+             rig.Host.Faults().DropConnection({.Command = u"CloseCheck"_s, .Moment = dmAfterPerforming});
+             ClickButton(rig.Form, u"CloseCheckButton"_s);
+             return nullptr;
+         }},
         {u"receipt-open"_s, ptReceipt,
          [](TShotRig &rig) -> QWidget * {
              TOpenCheckPropForm &form = PageOf(rig).OpenCheckPropForm();

@@ -1,5 +1,6 @@
 #include "config/ui/ConfigPage.h"
 
+#include "config/ConfigOutcome.h"
 #include "config/ui/ParamWidgets.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "shell/DialogService.h"
@@ -139,7 +140,8 @@ void TConfigPage::WritePage()
                 return;
             ApplyValues(FSpec.Fields, values, record);
             CollectRecord(record);
-            if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.WriteConfig(step.Section, record); }))
+            if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.WriteConfig(step.Section, record); }, true,
+                        TConfigOutcome::WriteProbe(step.Section, record)))
                 return;
         }
         op.Close();

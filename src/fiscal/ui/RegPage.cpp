@@ -1,5 +1,6 @@
 #include "fiscal/ui/RegPage.h"
 
+#include "fiscal/FiscalOutcome.h"
 #include "fiscal/RegFile.h"
 #include "fiscal/RegRunChecks.h"
 #include "fiscal/ui/RegReasonCombo.h"
@@ -343,7 +344,8 @@ void TRegPage::RunRegistration(const QString &kktNum)
         TRegRunChecks::AdjustReasonCode(operType, stored, page.KktMode.Offline, FKKtRegInfo.ReasonCode);
     FKKtRegInfo.KktNum = kktNum;
     const TKKTRegistrationInfo record = FKKtRegInfo;
-    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.RegisterKKT(record, false); }, false))
+    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.RegisterKKT(record, false); }, false,
+                TFiscalOutcome::RegistrationProbe(registration, status.FNInfo.RegistrationCount, record)))
         return;
     op.Close();
 }

@@ -1,6 +1,7 @@
 #include "fiscal/ui/ShiftPage.h"
 
 #include "fiscal/DocumentFetch.h"
+#include "fiscal/FiscalOutcome.h"
 #include "fiscal/SumEntry.h"
 #include "fiscal/ui/DocumentCommand.h"
 #include "fiscal/ui/InputSumDialogForm.h"
@@ -103,7 +104,7 @@ void TShiftPage::ChangeShift(bool open)
         return open ? client.OpenShift(cashier, shiftNum, print, file, false)
                     : client.CloseShift(cashier, shiftNum, print, file, false);
     };
-    if (!RunDocumentCommand(op, command, file, document))
+    if (!RunDocumentCommand(op, command, TFiscalOutcome::ShiftProbe(open, shift), file, document))
         return;
     op.Close();
     FShiftMemo->Clear();
@@ -129,6 +130,10 @@ void TShiftPage::MoveCash(bool bring)
         || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
         return;
     FShell.ShowKktNum(op.Client().CommonInfo().KktNum);
+    // The shift's totals before the command: what a lost answer is judged by.
+    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        return;
+    const TShiftInfo before = op.Client().StatusInfo().ShiftInfo;
     const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
     const QString file = print ? QString() : bring ? TDocFiles::BringMoney : TDocFiles::WithdrawMoney;
     QString document;
@@ -136,7 +141,7 @@ void TShiftPage::MoveCash(bool bring)
         return bring ? client.BringMoney(cashier, sum, print, file, false)
                      : client.WithdrawMoney(cashier, sum, print, file, false);
     };
-    if (!RunDocumentCommand(op, command, file, document))
+    if (!RunDocumentCommand(op, command, TFiscalOutcome::CashProbe(bring, sum, before), file, document))
         return;
     op.Close();
     FShiftMemo->Clear();

@@ -3,6 +3,7 @@
 #include "common/IniFile.h"
 #include "common/PrintMarkup.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "receipts/ReceiptOutcome.h"
 #include "receipts/ReceiptSettings.h"
 #include "receipts/ReceiptTexts.h"
 #include "receipts/ui/CheckIDForm.h"
@@ -136,11 +137,13 @@ TOperationSpec TReceiptPage::Spec(const QString &activity, bool pauseFirst) cons
 }
 
 bool TReceiptPage::ReceiptStateAllows(const TOperationSpec &spec, const std::function<bool(int)> &allowed,
-                                      const QString &refusal)
+                                      const QString &refusal, TStatusInfo *status)
 {
     TOperation op(FShell, spec);
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
         return false;
+    if (status)
+        *status = op.Client().StatusInfo();
     if (!allowed(op.Client().StatusInfo().CheckInfo.Status)) {
         op.Refuse(refusal);
         return false;
@@ -174,12 +177,19 @@ void TReceiptPage::OpenCheckButtonClick()
     TOperation op(FShell, Spec(activity, false));
     int shiftNum = 0;
     int checkNum = 0;
-    if (!op.Open() || !op.Run(
-                          [&](TQZFRZorv740Protocol &client) {
-                              return client.OpenCheck(info, FCheckID, shiftNum, checkNum, printDoc, false);
-                          },
-                          false))
+    if (!op.Open())
         return;
+    if (!op.Run(
+            [&](TQZFRZorv740Protocol &client) {
+                return client.OpenCheck(info, FCheckID, shiftNum, checkNum, printDoc, false);
+            },
+            false, TReceiptOutcome::OpenProbe(op.Client()))) {
+        if (op.ProbedOutcome() == okDone) {
+            FCheckID = op.Client().SentCheckID();
+            FCheckSum = TCurrency();
+        }
+        return;
+    }
     op.Close();
     FReceiptMemo->Clear();
     FReceiptMemo->AddLines(ReceiptTexts::Opened(FCheckID, shiftNum, checkNum));
@@ -230,8 +240,9 @@ void TReceiptPage::CloseCheckButtonClick()
     const QString activity = u"Закрытие чека"_s;
     const TIniFile ini = ReadSettingsFile(FShell.Settings());
     const bool printDoc = TReceiptSettings::LoadPrintDoc(ini);
+    TStatusInfo before;
     if (!ReceiptStateAllows(Spec(activity), [](int status) { return status == ReceiptOpen; },
-                            u"В ККТ нет открытого чека"_s))
+                            u"В ККТ нет открытого чека"_s, &before))
         return;
     TCloseCheckPropForm &form = CloseCheckPropForm();
     form.CloseCheckInfo = TReceiptSettings::LoadCloseCheckInfo(ini);
@@ -250,12 +261,17 @@ void TReceiptPage::CloseCheckButtonClick()
     int shiftNum = 0;
     int checkNum = 0;
     TCurrency change;
-    if (!op.Open() || !op.Run(
-                          [&](TQZFRZorv740Protocol &client) {
-                              return client.CloseCheck(payment, shiftNum, checkNum, change, fileName, false);
-                          },
-                          false))
+    if (!op.Open())
         return;
+    if (!op.Run(
+            [&](TQZFRZorv740Protocol &client) {
+                return client.CloseCheck(payment, shiftNum, checkNum, change, fileName, false);
+            },
+            false, TReceiptOutcome::CloseProbe(FCheckID, before.FNInfo.LastDoc_Num))) {
+        if (op.ProbedOutcome() == okDone)
+            FCheckSum = TCurrency();
+        return;
+    }
     QString document;
     if (!printDoc) {
         QBuffer buffer;
@@ -299,9 +315,14 @@ void TReceiptPage::ResetCheckButtonClick()
         daOk)
         return;
     TOperation op(FShell, Spec(activity, false));
-    if (!op.Open() ||
-        !op.Run([](TQZFRZorv740Protocol &client) { return client.ResetCheck(false, false); }, false))
+    if (!op.Open())
         return;
+    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.ResetCheck(false, false); }, false,
+                TReceiptOutcome::CancelProbe())) {
+        if (op.ProbedOutcome() == okDone)
+            FCheckSum = TCurrency();
+        return;
+    }
     op.Close();
     FReceiptMemo->Clear();
     FReceiptMemo->AddLines({QString(), u"Открытый чек успешно отменен"_s});

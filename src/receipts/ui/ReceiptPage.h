@@ -20,6 +20,7 @@ class TMemo;
 class TOpenCheckPropForm;
 class TShell;
 struct TOperationSpec;
+struct TStatusInfo;
 
 // "Кассовый чек": a receipt opened, filled and closed by hand, its state by
 // identifier, cancelling an open receipt, finishing an interrupted print,
@@ -65,9 +66,10 @@ public:
 private:
     // The first exchange of a two-step operation: the state of the receipt
     // in the register, the session closed again before the user decides.
-    // False (reported) when the register cannot say or the state refuses.
+    // False (reported) when the register cannot say or the state refuses;
+    // status: where the register's status goes, when wanted.
     bool ReceiptStateAllows(const TOperationSpec &spec, const std::function<bool(int)> &allowed,
-                            const QString &refusal);
+                            const QString &refusal, TStatusInfo *status = nullptr);
     TOperationSpec Spec(const QString &activity, bool pauseFirst = true) const;
     // The three questions of the test run; false when one was cancelled or
     // not a number.

@@ -2,6 +2,7 @@
 
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/FnServiceChecks.h"
+#include "service/ServiceOutcome.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Operation.h"
@@ -164,7 +165,8 @@ void TCloseFnPage::CloseFnButtonClick()
     const TCashierInfo cashier{FCloseFnCashierNameEdit->text(), FCloseFnCashierInnEdit->text()};
     const QString address = FCloseFnAddressEdit->text();
     const QString location = FCloseFnLocationEdit->text();
-    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); }))
+    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); },
+                true, TServiceOutcome::CloseFnProbe()))
         return;
     const QString result = TFnServiceChecks::CloseFnResult(op.Client().FiscalDocInfo());
     FCloseFnResultLabel->setText(result);

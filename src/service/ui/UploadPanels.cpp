@@ -2,6 +2,7 @@
 
 #include "common/WholeFile.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "service/ServiceOutcome.h"
 #include "service/UploadFiles.h"
 #include "service/ui/FileNameEdit.h"
 #include "service/ui/RegisterWait.h"
@@ -177,7 +178,7 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
         });
     }
     if (!written) {
-        op.Refuse(FirmwareWriteFailure(client));
+        op.Refuse(FirmwareWriteFailure(client), TServiceOutcome::FirmwareProbe(target, data.size()));
         return oFailed;
     }
     // The register restarts into the new firmware; whether it took it shows

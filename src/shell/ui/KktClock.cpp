@@ -2,6 +2,7 @@
 
 #include "common/DateTime.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/ClockOutcome.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Operation.h"
@@ -26,8 +27,10 @@ bool SetKktClock(TShell &shell, const std::function<QDateTime()> &value)
         shell.Services().Waiter->Pause(PauseBeforeSettingMs);
         if (!op.Open())
             return false;
-        const TDateTime dateTime = TDateTime::FromQDateTime(value());
-        done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); });
+        const QDateTime sent = value();
+        const TDateTime dateTime = TDateTime::FromQDateTime(sent);
+        done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); }, true,
+                      TClockOutcome::ClockProbe(sent, shell.Services().Now));
     }
     if (done)
         dialogs.ShowMessage(u"Информация"_s, u"Дата/время успешно установлены"_s, miInformation);

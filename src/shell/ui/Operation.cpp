@@ -1,6 +1,7 @@
 #include "shell/ui/Operation.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
+#include "shell/ConnectionParams.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Memo.h"
@@ -34,7 +35,8 @@ TOperation::TOperation(TShell &shell, TOperationSpec spec) : FShell(shell), FSpe
         if (!FSpec.Heading.isEmpty())
             FSpec.Memo->AddLine(FSpec.Heading);
     }
-    FShell.SetActivity(FSpec.Activity.isEmpty() ? QString() : u"  "_s + FSpec.Activity + u" ..."_s);
+    FActivity = FSpec.Activity.isEmpty() ? QString() : u"  "_s + FSpec.Activity + u" ..."_s;
+    FShell.SetActivity(FActivity);
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(false);
     FFocusAfterLock = FocusWidget();
@@ -76,13 +78,19 @@ bool TOperation::Call(const TCommand &command)
     return done;
 }
 
+TConnectionParams TOperation::Params() const
+{
+    TConnectionParams params = FShell.ConnectionParams();
+    if (FSpec.ReadTimeout > 0)
+        params.ReadTimeout = FSpec.ReadTimeout;
+    return params;
+}
+
 bool TOperation::Open()
 {
     if (!FStarted)
         return false;
-    TConnectionParams params = FShell.ConnectionParams();
-    if (FSpec.ReadTimeout > 0)
-        params.ReadTimeout = FSpec.ReadTimeout;
+    const TConnectionParams params = Params();
     FClient = std::make_unique<TQZFRZorv740Protocol>();
     FClient->SetLogParams(params.LogEnabled, params.LogDirectory);
     const bool connected = Call([&](TQZFRZorv740Protocol &client) {
@@ -106,13 +114,48 @@ bool TOperation::Open()
 
 bool TOperation::Run(const TCommand &command, bool withHeadline)
 {
+    return RunStep(command, withHeadline, nullptr);
+}
+
+bool TOperation::Run(const TCommand &command, bool withHeadline, const TOutcomeProbe &probe)
+{
+    return RunStep(command, withHeadline, &probe);
+}
+
+bool TOperation::RunStep(const TCommand &command, bool withHeadline, const TOutcomeProbe *probe)
+{
     if (!FClient)
         return false;
     if (Call(command))
         return true;
-    ReportError(withHeadline ? u"Ошибка связи с ККТ"_s : QString());
+    ReportError(withHeadline ? u"Ошибка связи с ККТ"_s : QString(), probe);
     CloseSessionIfOpen();
     return false;
+}
+
+QString TOperation::ProbeLostAnswer(const TOutcomeProbe *probe)
+{
+    if (!probe || !FClient || !FClient->AnswerLost())
+        return QString();
+    // A fresh client: the failed one may have been abandoned for good.
+    TQZFRZorv740Protocol client;
+    const TConnectionParams params = Params();
+    client.SetLogParams(params.LogEnabled, params.LogDirectory);
+    FShell.SetActivity(u"  Проверка результата операции ..."_s);
+    TUiWaiter &waiter = *FShell.Services().Waiter;
+    TOutcome outcome;
+    bool reached = false;
+    waiter.Run([&] {
+        outcome = probe->Probe(client, params, reached);
+        return true;
+    }, [&client] { client.Abort(); });
+    if (waiter.TakeAborted())
+        outcome = {okUnknown, probe->UnknownLine()};
+    client.Disconnect();
+    FShell.ShowConnState(reached);
+    FShell.SetActivity(FActivity);
+    FProbed = outcome.Kind;
+    return outcome.Line;
 }
 
 bool TOperation::Try(const TCommand &command)
@@ -131,15 +174,36 @@ void TOperation::Close()
 
 void TOperation::Refuse(const QString &text)
 {
+    Show({text});
+    if (FClient)
+        CloseSessionIfOpen();
+}
+
+void TOperation::Refuse(const QString &text, const TOutcomeProbe &probe)
+{
+    if (FSpec.Memo)
+        Show({text});
+    const QString outcome = ProbeLostAnswer(&probe);
     if (FSpec.Memo) {
-        FSpec.Memo->Clear();
-        FSpec.Memo->AddLine(QString());
-        FSpec.Memo->AddLine(text);
+        if (!outcome.isEmpty())
+            FSpec.Memo->AddLines({QString(), outcome});
     } else {
-        FShell.Services().Dialogs->ShowMessage(u"Информация"_s, text, miError);
+        Show(outcome.isEmpty() ? QStringList{text} : QStringList{text, outcome});
     }
     if (FClient)
         CloseSessionIfOpen();
+}
+
+// Paragraphs: lines of the memo apart by an empty line, or one message box.
+void TOperation::Show(const QStringList &paragraphs)
+{
+    if (FSpec.Memo) {
+        FSpec.Memo->Clear();
+        for (const QString &paragraph : paragraphs)
+            FSpec.Memo->AddLines({QString(), paragraph});
+        return;
+    }
+    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, paragraphs.join(u"\r\n\r\n"_s), miError);
 }
 
 void TOperation::CloseSessionIfOpen()
@@ -155,24 +219,27 @@ QString TOperation::ErrorLine() const
     return u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
 }
 
-void TOperation::ReportError(const QString &shownHeadline)
+void TOperation::ReportError(const QString &shownHeadline, const TOutcomeProbe *probe)
 {
     if (FSpec.Quiet)
         return;
-    const QString headline = FSpec.Headlines ? shownHeadline : QString();
-    const QString error = ErrorLine();
+    QStringList paragraphs;
+    if (FSpec.Headlines && !shownHeadline.isEmpty())
+        paragraphs.append(shownHeadline);
+    paragraphs.append(ErrorLine());
+    // The memo shows the error while the register is asked how it ended;
+    // a message box waits for the answer and shows both.
+    const bool probing = probe && FClient->AnswerLost();
+    if (FSpec.Memo)
+        Show(paragraphs);
+    const QString outcome = ProbeLostAnswer(probe);
+    const QString last = probing ? outcome : FAborted ? AbortedOutcome : QString();
     if (FSpec.Memo) {
-        FSpec.Memo->Clear();
-        FSpec.Memo->AddLine(QString());
-        if (!headline.isEmpty())
-            FSpec.Memo->AddLines({headline, QString()});
-        FSpec.Memo->AddLine(error);
-        if (FAborted)
-            FSpec.Memo->AddLines({QString(), AbortedOutcome});
+        if (!last.isEmpty())
+            FSpec.Memo->AddLines({QString(), last});
         return;
     }
-    QString text = headline.isEmpty() ? error : headline + u"\r\n\r\n"_s + error;
-    if (FAborted)
-        text += u"\r\n\r\n"_s + AbortedOutcome;
-    FShell.Services().Dialogs->ShowMessage(u"Информация"_s, text, miError);
+    if (!last.isEmpty())
+        paragraphs.append(last);
+    Show(paragraphs);
 }

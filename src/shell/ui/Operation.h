@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ByName.h"
+#include "shell/OutcomeProbe.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,6 +14,7 @@ class QWidget;
 class TMemo;
 class TQZFRZorv740Protocol;
 class TShell;
+struct TConnectionParams;
 
 struct TOperationSpec
 {
@@ -51,7 +53,11 @@ using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 //
 // Exchanges run off the user-interface thread (TUiWaiter); the user may
 // abandon one ("Прервать", Escape), and the failure then says that its
-// outcome is unknown. While an operation runs, the window shows disabled
+// outcome is unknown. A command that changes the register is run with the
+// outcome probe it declares: when its answer is lost (sent, then no
+// answer: timeout, link closed, abandoned), the error is shown as usual and
+// the probe reaches the register once more to say below it how the command
+// ended; the command is never sent again. While an operation runs, the window shows disabled
 // whatever could start another one; a new one would do nothing and Open
 // would return false. The focus
 // goes back to where it was (usually the button that started the
@@ -69,6 +75,8 @@ public:
     bool Open();
     // Without headline only the error line is shown.
     bool Run(const TCommand &command, bool withHeadline = true);
+    // The same for a command with an outcome probe.
+    bool Run(const TCommand &command, bool withHeadline, const TOutcomeProbe &probe);
     // A command whose failure the caller handles itself (or ignores):
     // nothing is reported and the session stays open.
     bool Try(const TCommand &command);
@@ -76,6 +84,11 @@ public:
     // A refusal of the operation's own (e.g. a shift already open), shown as
     // plain text in the output; the session is closed.
     void Refuse(const QString &text);
+    // A failure of a probed command in the handler's own words: when its
+    // answer was lost, the probe's line follows the text.
+    void Refuse(const QString &text, const TOutcomeProbe &probe);
+    // The kind of the outcome a probe learnt; okUnknown when none ran.
+    TOutcomeKind ProbedOutcome() const { return FProbed; }
 
     TQZFRZorv740Protocol &Client() { return *FClient; }
     // "(" code ") " message of the last failure; empty before Open.
@@ -83,7 +96,12 @@ public:
 
 private:
     bool Call(const TCommand &command);
-    void ReportError(const QString &headline);
+    bool RunStep(const TCommand &command, bool withHeadline, const TOutcomeProbe *probe);
+    // The probe's line when the last command lost its answer, else empty.
+    QString ProbeLostAnswer(const TOutcomeProbe *probe);
+    void Show(const QStringList &paragraphs);
+    void ReportError(const QString &headline, const TOutcomeProbe *probe = nullptr);
+    TConnectionParams Params() const;
     void CloseSessionIfOpen();
     QWidget *FocusWidget() const;
 
@@ -91,6 +109,8 @@ private:
     TOperationSpec FSpec;
     bool FStarted = false;
     bool FAborted = false; // the user abandoned an exchange: its outcome is unknown
+    TOutcomeKind FProbed = okUnknown;
+    QString FActivity;
     std::unique_ptr<TQZFRZorv740Protocol> FClient;
     QPointer<QWidget> FFocusBefore;    // e.g. the button pressed
     QPointer<QWidget> FFocusAfterLock; // where Qt moved it from a locked control

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "protocol/InfoRecords.h"
+#include "protocol/ReceiptRecords.h"
+#include "shell/OutcomeProbe.h"
+
+class TQZFRZorv740Protocol;
+
+// How opening, closing or cancelling a receipt ended when its answer was
+// lost: by the receipt's identifier (GetCheckStatus) and the register's
+// status (is a receipt open, the last document's number).
+namespace TReceiptOutcome {
+
+// byId: the register's answer about the identifier that OpenCheck sent.
+TOutcome Opened(const QString &checkID, const TClosedCheckInfo &byId);
+// byId: about the receipt's identifier when the page knows it (else a
+// record with StatusCode 0); lastDocBefore: the last document's number
+// read before the command.
+TOutcome Closed(const TStatusInfo &after, const TClosedCheckInfo &byId, int lastDocBefore);
+TOutcome Cancelled(const TStatusInfo &after);
+
+// sender: the client that sent OpenCheck (its SentCheckID).
+TOutcomeProbe OpenProbe(const TQZFRZorv740Protocol &sender);
+TOutcomeProbe CloseProbe(const QString &checkID, int lastDocBefore);
+TOutcomeProbe CancelProbe();
+
+} // namespace TReceiptOutcome
