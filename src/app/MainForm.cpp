@@ -143,6 +143,11 @@ void TMainForm::SetActivity(const QString &text)
     FStatus->SetActivity(text);
 }
 
+void TMainForm::ShowTransfer(const TTransferView &view)
+{
+    FStatus->ShowTransfer(view);
+}
+
 void TMainForm::SetScannerState(const QString &text)
 {
     FStatus->SetScannerState(text);

@@ -52,6 +52,7 @@ public:
     QString CashierInn() const override { return FCashierInn; }
     void SetActivity(const QString &text) override;
     void SetScannerState(const QString &text) override;
+    void ShowTransfer(const TTransferView &view) override;
     void ShowConnState(bool connected) override;
     void ShowKktNum(const QString &kktNum) override;
     QString KktNum() const override { return FKktNum; }

@@ -2,8 +2,10 @@
 
 #include "common/gui/CommonGuiHelper.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -191,7 +193,38 @@ TStatusPanels::TStatusPanels(QStatusBar *bar)
     }
     FRow->SetPanels(FNamePanel, FPanels);
     bar->addWidget(FRow, 1);
+    AddTransferPanel(bar, font);
     SetKktName(QString());
+}
+
+void TStatusPanels::AddTransferPanel(QStatusBar *bar, const QFont &font)
+{
+    FTransferPanel = new QWidget(bar);
+    FTransferPanel->setObjectName(u"TransferPanel"_s);
+    auto *layout = new QHBoxLayout(FTransferPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FTransferBar = new QProgressBar(FTransferPanel);
+    FTransferBar->setObjectName(u"TransferProgressBar"_s);
+    FTransferBar->setFixedWidth(TransferBarWidth);
+    FTransferBar->setTextVisible(false);
+    FTransferText = new QLabel(FTransferPanel);
+    FTransferText->setObjectName(u"TransferText"_s);
+    FTransferText->setFont(font);
+    layout->addWidget(FTransferBar);
+    layout->addWidget(FTransferText);
+    bar->addPermanentWidget(FTransferPanel);
+    FTransferPanel->hide();
+}
+
+void TStatusPanels::ShowTransfer(const TTransferView &view)
+{
+    FTransferPanel->setVisible(view.Visible);
+    if (!view.Visible)
+        return;
+    // A bar without end while the answer is awaited.
+    FTransferBar->setRange(0, view.Percent < 0 ? 0 : 100);
+    FTransferBar->setValue(qMax(0, view.Percent));
+    FTransferText->setText(view.Text);
 }
 
 void TStatusPanels::SetKktName(const QString &name)

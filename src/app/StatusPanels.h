@@ -1,8 +1,13 @@
 #pragma once
 
+#include "shell/TransferMeter.h"
+
 #include <QString>
 
+class QFont;
 class QLabel;
+class QProgressBar;
+class QWidget;
 class QStatusBar;
 class TNamePanel;
 class TPanelRow;
@@ -30,7 +35,14 @@ public:
     // Neither image: the state is being found out.
     void HideConnState();
 
+    // Right of the panels: the progress bar of a long transfer and its text
+    // (share, bytes and rate, or the time the answer is awaited); hidden
+    // when the view is.
+    void ShowTransfer(const TTransferView &view);
+
 private:
+    static constexpr int TransferBarWidth = 160;
+    void AddTransferPanel(QStatusBar *bar, const QFont &font);
     void SetPanelText(int index, const QString &text);
 
     TPanelRow *FRow;
@@ -38,4 +50,7 @@ private:
     QLabel *FNoConnectionImage;
     TNamePanel *FNamePanel;
     QLabel *FPanels[5];
+    QWidget *FTransferPanel = nullptr;
+    QProgressBar *FTransferBar = nullptr;
+    QLabel *FTransferText = nullptr;
 };
