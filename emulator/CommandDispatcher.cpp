@@ -7,6 +7,9 @@
 #include "emulator/RegistrationCommandSet.h"
 #include "emulator/ServiceCommandSet.h"
 #include "emulator/ShiftCommandSet.h"
+#include "protocol/BulkMemory.h"
+
+#include <algorithm>
 
 TCommandContext::TCommandContext(const TJsonValue &request, TRegisterState &state, const TEmulatorSettings &settings)
     : Request(request)
@@ -38,9 +41,11 @@ bool IsInteger(const TJsonValue &value)
     return value.is_number_integer() || value.is_number_unsigned();
 }
 
-bool IsText(const TJsonValue &value)
+
+// A string, or file contents the parser decoded from one.
+bool IsTextOrContents(const TJsonValue &value)
 {
-    return value.is_string();
+    return value.is_string() || value.is_binary();
 }
 
 // A member the command needs: refused (and null) when missing or not of
@@ -71,9 +76,17 @@ std::optional<qint64> TCommandContext::RequiredInt(QStringView key)
 
 std::optional<QByteArray> TCommandContext::RequiredBase64(QStringView key, const TRefusal &malformed)
 {
-    const TJsonValue *value = RequiredMember(*this, key, IsText);
+    const TJsonValue *value = RequiredMember(*this, key, IsTextOrContents);
     if (!value)
         return std::nullopt;
+    // Long contents were decoded while the request was parsed.
+    if (value->is_binary()) {
+        const TJsonValue::binary_t &bytes = value->get_binary();
+        QByteArray copy(qsizetype(bytes.size()), Qt::Uninitialized);
+        AdviseHugePages(copy.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), copy.data());
+        return copy;
+    }
     // Decoded straight from the request: a large file is not copied through
     // text on its way.
     const std::string &text = value->get_ref<const std::string &>();

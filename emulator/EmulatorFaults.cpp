@@ -105,13 +105,18 @@ void TEmulatorFaults::ClearTraffic()
     FConnectionCount = 0;
 }
 
-void TEmulatorFaults::RecordRequest(const TJsonValue &request, const QString &command)
+void TEmulatorFaults::CountRequest(const QString &command)
 {
     QMutexLocker lock(&FMutex);
     ++FRequestCount;
-    FLastRequest = request;
     if (!command.isEmpty())
         FCommands.append(command);
+}
+
+void TEmulatorFaults::KeepLastRequest(TJsonValue request)
+{
+    QMutexLocker lock(&FMutex);
+    FLastRequest = std::move(request);
 }
 
 void TEmulatorFaults::RecordConnection()

@@ -71,7 +71,10 @@ public:
     int ConnectionCount() const;
     void ClearTraffic();
 
-    void RecordRequest(const TJsonValue &request, const QString &command);
+    // Each request is counted (with its command, when it names one) as it
+    // comes and kept as LastRequest once it is answered.
+    void CountRequest(const QString &command);
+    void KeepLastRequest(TJsonValue request);
     void RecordConnection();
 
 private:

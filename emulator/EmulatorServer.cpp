@@ -49,7 +49,7 @@ void TEmulatorConnection::Pump()
         return;
     const QScopedValueRollback pumping(FPumping, true);
     while (!FAnswerPending && !FClosing && !WriteBacklogged()) {
-        FReader.Append(FSocket->read(SocketReadBufferSize));
+        FReader.ReadFrom(*FSocket, SocketReadBufferSize);
         if (FInputOverBudget())
             return Abort();
         QByteArray body;

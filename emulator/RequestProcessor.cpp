@@ -39,10 +39,19 @@ TRequestProcessor::TRequestProcessor(TRegisterStore &store, TEmulatorFaults &fau
 TProcessedRequest TRequestProcessor::Process(const QByteArray &body, TEmulatorSession &session)
 {
     std::optional<TJsonValue> parsed = TJson::Parse(body);
-    const TJsonValue request = parsed ? std::move(*parsed) : TJsonValue();
+    TJsonValue request = parsed ? std::move(*parsed) : TJsonValue();
     const QString command = request.is_object() ? TextMember(request, u"command") : QString();
-    FFaults.RecordRequest(request, command);
+    FFaults.CountRequest(command);
+    TProcessedRequest processed = Answer(request, command, session);
+    // Kept for the tests once answered: moved, as a file's contents may be
+    // large.
+    FFaults.KeepLastRequest(std::move(request));
+    return processed;
+}
 
+TProcessedRequest TRequestProcessor::Answer(const TJsonValue &request, const QString &command,
+                                            TEmulatorSession &session)
+{
     if (!request.is_object())
         return Reply(TRefusals::BadRequest().Answer());
     if (command.isEmpty())

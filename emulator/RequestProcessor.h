@@ -35,6 +35,7 @@ public:
     TProcessedRequest Process(const QByteArray &body, TEmulatorSession &session);
 
 private:
+    TProcessedRequest Answer(const TJsonValue &request, const QString &command, TEmulatorSession &session);
     TJsonValue OpenSession(const TJsonValue &request, TEmulatorSession &session);
     TProcessedRequest RunCommand(const QString &command, const TJsonValue &request);
 

@@ -1,8 +1,30 @@
 #include "emulator/ServerFraming.h"
 
+#include "protocol/BulkMemory.h"
+
+#include <QIODevice>
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
+
+void TServerFraming::ReadFrom(QIODevice &device, qint64 maxBytes)
+{
+    const qint64 available = qMin(device.bytesAvailable(), maxBytes);
+    if (available <= 0)
+        return;
+    const qsizetype held = FBuffer.size();
+    if (FBuffer.capacity() - held < available) {
+        QByteArray grown;
+        grown.reserve(qMax(2 * FBuffer.capacity(), held + available));
+        AdviseHugePages(grown.data(), std::size_t(grown.capacity()));
+        grown.append(FBuffer);
+        FBuffer = std::move(grown);
+    }
+    FBuffer.resize(held + available);
+    const qint64 read = device.read(FBuffer.data() + held, available);
+    FBuffer.resize(held + qMax<qint64>(0, read));
+}
 
 TServerFraming::TStatus TServerFraming::Next(QByteArray &body)
 {
@@ -13,6 +35,12 @@ TServerFraming::TStatus TServerFraming::Next(QByteArray &body)
         return frOversized;
     if (FBuffer.size() - HeaderSize < qsizetype(size))
         return frIncomplete;
+    if (FBuffer.size() == HeaderSize + qsizetype(size)) {
+        // The usual case, one whole frame: handed over without a copy.
+        body = std::exchange(FBuffer, QByteArray());
+        body.remove(0, HeaderSize);
+        return frComplete;
+    }
     body = FBuffer.mid(HeaderSize, size);
     FBuffer.remove(0, HeaderSize + size);
     return frComplete;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 // Cuts the incoming byte stream into frames: a 4-byte big-endian byte count,
 // then that many body bytes. Bytes are kept only as they arrive; a declared
 // size is never allocated up front.
@@ -13,7 +15,10 @@ public:
 
     enum TStatus { frIncomplete, frComplete, frOversized };
 
-    void Append(const QByteArray &bytes) { FBuffer.append(bytes); }
+    // Takes what the device holds, up to maxBytes, straight into the buffer.
+    // A frame of many megabytes grows the buffer step by step as it
+    // arrives, each step doubling it.
+    void ReadFrom(QIODevice &device, qint64 maxBytes);
     // frComplete hands out the next body and drops it from the buffer.
     // frOversized: the declared size is above MaxBodySize; the stream cannot
     // be resynchronised and the caller drops the connection.

@@ -5,12 +5,33 @@
 # nlohmann::json, both against a peer replaying the same recorded answer, and
 # the stand-in register answering the program's client.
 #   scripts/callgrind.sh [COUNT]   (default 200 queries)
+#   scripts/callgrind.sh transfer  instructions per byte of a 10 MB WriteFile
+#                                  and ReadFile (client, raw socket) and of the
+#                                  register taking the WriteFile
 set -euo pipefail
 cd "$(dirname "$0")/.."
-count=${1:-200}
-cmake --build build --target bench_round_trip >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+
+if [ "${1:-}" = transfer ]; then
+  cmake --build build --target bench_transfer >/dev/null
+  bytes=$((10 * 1024 * 1024))
+  # transfer NAME CASE FUNCTION: instructions per payload byte of one 10 MB case
+  transfer() {
+    scripts/isolated.sh valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=$3" \
+      --callgrind-out-file="$out/$1.%p" build/bench/protocol/bench_transfer --count "$2" 10 >/dev/null 2>"$out/$1.log"
+    grep -h '^summary:' "$out/$1".[0-9]* | awk -v b="$bytes" '{s += $2} END {printf "%.1f", s / b}'
+  }
+  echo "WriteFile, client:      $(transfer write write 'TQZFRZorv740Protocol::WriteFile(QString const&, QIODevice*)') instructions per byte"
+  echo "WriteFile, raw socket:  $(transfer raw-write raw-write 'RawExchange(int, QByteArray const&, QByteArray&)') instructions per byte"
+  echo "ReadFile, client:       $(transfer read read 'TQZFRZorv740Protocol::ReadFile(QString const&, QIODevice*)') instructions per byte"
+  echo "ReadFile, raw socket:   $(transfer raw-read raw-read 'RawExchange(int, QByteArray const&, QByteArray&)') instructions per byte"
+  echo "stand-in register:      $(transfer register raw-register 'TEmulatorConnection::Pump()') instructions per byte"
+  exit 0
+fi
+
+count=${1:-200}
+cmake --build build --target bench_round_trip >/dev/null
 
 # One run per figure: collection is on only inside the measured side's
 # per-request function, so set-up and the peer are not counted.

@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
+#include "app/TransferPanel.h"
 #include "settings/KktList.h"
 #include "settings/Settings.h"
 #include "settings/SetupValues.h"
@@ -151,6 +152,11 @@ QWidget *TMainForm::NavTree() const
 void TMainForm::SetActivity(const QString &text)
 {
     FStatus->SetActivity(text);
+}
+
+void TMainForm::ShowTransfer(const TTransferView &view)
+{
+    FTransferPanel->Show(view);
 }
 
 void TMainForm::SetScannerState(const QString &text)

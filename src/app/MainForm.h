@@ -22,6 +22,7 @@ class TAboutForm;
 class TSettings;
 class TSetupForm;
 class TStatusPanels;
+class TTransferPanel;
 
 // The main window: navigation tree, the pages, status bar, the current
 // register and the shell operations every page uses. The pages are classes
@@ -55,6 +56,7 @@ public:
     QString CashierInn() const override { return FCashierInn; }
     void SetActivity(const QString &text) override;
     void SetScannerState(const QString &text) override;
+    void ShowTransfer(const TTransferView &view) override;
     void ShowConnState(bool connected) override;
     void ShowKktNum(const QString &kktNum) override;
     QString KktNum() const override { return FKktNum; }
@@ -140,4 +142,5 @@ private:
     QMenu *FKktMenu = nullptr;
     QActionGroup *FKktMenuGroup = nullptr;
     std::unique_ptr<TStatusPanels> FStatus;
+    TTransferPanel *FTransferPanel = nullptr;
 };

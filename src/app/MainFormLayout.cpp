@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 
 #include "app/StatusPanels.h"
+#include "app/TransferPanel.h"
 #include "app/pages/InfoPages.h"
 #include "config/ui/ConfigPages.h"
 #include "fiscal/ui/FiscalPages.h"
@@ -124,6 +125,8 @@ void TMainForm::BuildWindow()
     connect(FAboutButton, &QPushButton::clicked, this, &TMainForm::AboutButtonClick);
     topRow->addWidget(FAboutButton);
     topRow->addStretch(1);
+    FTransferPanel = new TTransferPanel(central);
+    topRow->addWidget(FTransferPanel);
     BuildAbortButton(central);
     topRow->addWidget(FAbortButton);
     layout->addLayout(topRow);

@@ -63,24 +63,29 @@ QLabel *NewImage(QWidget *parent, const QString &name, bool connected)
 
 } // namespace
 
-// Panel 0: the register's name after seven spaces, the indicator images
-// lying on those spaces. Narrower than its text it elides the name.
-class TNamePanel final : public QLabel
+// A panel that elides its text when narrower than it: panel 0, the
+// register's name after seven spaces with the indicator images lying on
+// those spaces, and panel 3, the activity, in a small window.
+class TElidedPanel final : public QLabel
 {
 public:
     using QLabel::QLabel;
 
+    // The tool tip always holds the whole text.
     void SetFullText(const QString &text)
     {
         FFullText = text;
         setText(text);
+        setToolTip(text.trimmed());
     }
     const QString &FullText() const { return FFullText; }
 
     // The whole text when it fits, else the text elided to the panel's width.
     void Fit()
     {
-        const int room = contentsRect().width();
+        // A framed label indents its text by half an "x".
+        const int indentation = frameWidth() > 0 && indent() < 0 ? fontMetrics().horizontalAdvance(u'x') / 2 : 0;
+        const int room = contentsRect().width() - indentation;
         const bool fits = fontMetrics().horizontalAdvance(FFullText) <= room;
         setText(fits ? FFullText : fontMetrics().elidedText(FFullText, Qt::ElideRight, room));
     }
@@ -99,8 +104,8 @@ private:
 
 // The panels side by side, placed by hand so that they never overlap: the
 // IP address, factory number and scanner panels keep their widths, the
-// activity panel gives up its spare room first (never its text), then the
-// name is elided.
+// activity panel gives up its spare room first, then the name is elided,
+// and in a window too small even for that the activity is elided too.
 class TPanelRow final : public QWidget
 {
 public:
@@ -108,9 +113,10 @@ public:
 
     explicit TPanelRow(QWidget *parent) : QWidget(parent) {}
 
-    void SetPanels(TNamePanel *name, QLabel *const (&panels)[5])
+    void SetPanels(TElidedPanel *name, TElidedPanel *activity, QLabel *const (&panels)[5])
     {
         FName = name;
+        FActivity = activity;
         std::copy(std::begin(panels), std::end(panels), FPanels);
     }
 
@@ -124,7 +130,8 @@ public:
     QSize sizeHint() const override { return {FixedWidth() + NamePreferred() + ActivityPreferred(), RowHeight()}; }
     QSize minimumSizeHint() const override
     {
-        return {FixedWidth() + std::min(NameMinWidth, NamePreferred()) + ActivityNeed(), RowHeight()};
+        return {FixedWidth() + std::min(NameMinWidth, NamePreferred()) + std::min(NameMinWidth, ActivityNeed()),
+                RowHeight()};
     }
 
 protected:
@@ -139,7 +146,7 @@ private:
     int NeedOf(int index) const { return PanelWidth(FPanels[index], FPanels[index]->text()); }
     int FixedOf(int index) const { return std::max(Widths[index], NeedOf(index)); }
     int NamePreferred() const { return std::clamp(PanelWidth(FName, FName->FullText()), Widths[0], NameMaxWidth); }
-    int ActivityNeed() const { return NeedOf(3); }
+    int ActivityNeed() const { return PanelWidth(FActivity, FActivity->FullText()); }
     int ActivityPreferred() const { return std::max(Widths[3], ActivityNeed()); }
     int FixedWidth() const { return FixedOf(1) + FixedOf(2) + FixedOf(4) + 4 * Spacing; }
     int RowHeight() const { return FPanels[1]->sizeHint().height(); }
@@ -155,6 +162,8 @@ private:
         if (name + activity > free) {
             activity = std::max(ActivityNeed(), free - name);
             name = std::max(std::min(NameMinWidth, name), std::min(name, free - activity));
+            if (name + activity > free)
+                activity = std::max(std::min(NameMinWidth, activity), free - name);
         }
         const int widths[5] = {name, FixedOf(1), FixedOf(2), activity, FixedOf(4)};
         int x = 0;
@@ -163,9 +172,11 @@ private:
             x += widths[i] + Spacing;
         }
         FName->Fit();
+        FActivity->Fit();
     }
 
-    TNamePanel *FName = nullptr;
+    TElidedPanel *FName = nullptr;
+    TElidedPanel *FActivity = nullptr;
     QLabel *FPanels[5] = {};
     bool FLaidOut = false;
 };
@@ -180,18 +191,20 @@ TStatusPanels::TStatusPanels(QStatusBar *bar)
 
     FRow = new TPanelRow(bar);
     FRow->setObjectName(u"StatusPanelRow"_s);
-    FNamePanel = new TNamePanel(FRow);
+    FNamePanel = new TElidedPanel(FRow);
     FPanels[0] = FNamePanel;
     FConnectedImage = NewImage(FNamePanel, u"ConnectedImage"_s, true);
     FNoConnectionImage = NewImage(FNamePanel, u"NoConnectionImage"_s, false);
+    FActivityPanel = new TElidedPanel(FRow);
+    FPanels[3] = FActivityPanel;
     for (int i = 0; i < 5; ++i) {
-        if (i > 0)
+        if (i != 0 && i != 3)
             FPanels[i] = new QLabel(FRow);
         FPanels[i]->setObjectName(u"StatusPanel"_s + QString::number(i));
         FPanels[i]->setFont(font);
         FPanels[i]->setFrameShape(QFrame::StyledPanel);
     }
-    FRow->SetPanels(FNamePanel, FPanels);
+    FRow->SetPanels(FNamePanel, FActivityPanel, FPanels);
     bar->addWidget(FRow, 1);
     SetKktName(QString());
 }
@@ -199,13 +212,15 @@ TStatusPanels::TStatusPanels(QStatusBar *bar)
 void TStatusPanels::SetKktName(const QString &name)
 {
     FNamePanel->SetFullText(u"       "_s + name);
-    FNamePanel->setToolTip(name);
     FRow->Rearrange();
 }
 
 void TStatusPanels::SetPanelText(int index, const QString &text)
 {
-    FPanels[index]->setText(text);
+    if (index == 3)
+        FActivityPanel->SetFullText(text);
+    else
+        FPanels[index]->setText(text);
     FRow->Rearrange();
 }
 

@@ -4,7 +4,7 @@
 
 class QLabel;
 class QStatusBar;
-class TNamePanel;
+class TElidedPanel;
 class TPanelRow;
 
 // The five panels of the main window's status bar (register name with the
@@ -36,6 +36,7 @@ private:
     TPanelRow *FRow;
     QLabel *FConnectedImage;
     QLabel *FNoConnectionImage;
-    TNamePanel *FNamePanel;
+    TElidedPanel *FNamePanel;
+    TElidedPanel *FActivityPanel;
     QLabel *FPanels[5];
 };

@@ -1,4 +1,5 @@
 // The register's file system and its configuration files.
+#include "protocol/BulkMemory.h"
 #include "protocol/ConfigText.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "protocol/TraceMask.h"
@@ -55,6 +56,27 @@ bool SameFileName(const QString &a, const QString &b)
     return true;
 }
 
+// The bytes without a copy; valid while the vector lives unchanged.
+QByteArray RawBytes(const TJsonValue::binary_t &bytes)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The rest of the stream, read straight into the request's value.
+TJsonValue::binary_t ReadWhole(QIODevice &data)
+{
+    TJsonValue::binary_t content;
+    if (!data.isSequential()) {
+        ResizeBulk(content, std::size_t(qMax<qint64>(0, data.size() - data.pos())));
+        const qint64 read = data.read(reinterpret_cast<char *>(content.data()), qint64(content.size()));
+        content.resize(std::size_t(qMax<qint64>(0, read)));
+        return content;
+    }
+    const QByteArray all = data.readAll();
+    content.assign(all.cbegin(), all.cend());
+    return content;
+}
+
 } // namespace
 
 bool TQZFRZorv740Protocol::ListFolder(const QString &path, TFileInfoArray &fileList)
@@ -86,8 +108,9 @@ bool TQZFRZorv740Protocol::ReadFile(const QString &sourceFileName, QIODevice *da
         if (FErrorCode != 0 || !data || !content)
             return;
         // Written at the stream's current position; the stream is neither
-        // rewound nor truncated.
-        const QByteArray bytes = QByteArray::fromBase64(TJson::AsText(*content).toLatin1());
+        // rewound nor truncated. Long contents come decoded already.
+        const QByteArray bytes = content->is_binary() ? RawBytes(content->get_binary())
+                                                       : QByteArray::fromBase64(TJson::AsText(*content).toLatin1());
         if (!bytes.isEmpty() && (!data->isWritable() || data->write(bytes) != bytes.size()))
             throw std::runtime_error("Не удалось сохранить прочитанный файл: " + data->errorString().toStdString());
     });
@@ -95,22 +118,23 @@ bool TQZFRZorv740Protocol::ReadFile(const QString &sourceFileName, QIODevice *da
 
 bool TQZFRZorv740Protocol::WriteFile(const QString &destFileName, QIODevice *data)
 {
-    QByteArray content;
+    TJsonValue::binary_t content;
     if (data) {
         // An unreadable stream must not empty the file on the register.
         if (!data->isReadable())
             return Fail("Exception", QStringLiteral("Нет доступа к данным файла %1").arg(destFileName));
         if (!data->isSequential())
             data->seek(0);
-        content = data->readAll();
+        content = ReadWhole(*data);
     }
     if (FLogEnabled && !IsFirmwareImage(destFileName))
-        WriteLog(QStringLiteral("WriteFile:\r\n") + FileContentForTrace(content));
+        WriteLog(QStringLiteral("WriteFile:\r\n") + FileContentForTrace(RawBytes(content)));
 
     TJsonValue request = NewRequest("WriteFile");
     request["Path"] = destFileName.toStdString();
     request["Mode"] = "binary";
-    request["Data"] = content.toBase64().toStdString();
+    // Encoded into the frame as it leaves.
+    request["Data"] = TJsonValue::binary(std::move(content));
     return Execute(std::move(request));
 }
 

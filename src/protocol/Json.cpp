@@ -1,5 +1,8 @@
 #include "protocol/Json.h"
 
+#include "common/ByName.h"
+#include "protocol/JsonBinary.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -162,8 +165,33 @@ void AppendIndent(std::string &out, bool indented, int level)
     out.append(static_cast<std::size_t>(level) * 2, ' ');
 }
 
-void AppendValue(std::string &out, const TJsonValue &value, bool indented, int level, TJsonMemberMask mask)
+// How a serialisation writes: indented or not, members masked or not,
+// binary values written out or left to the caller.
+struct TWriteStyle
 {
+    TByName ByName = TByName();
+    bool Indented = false;
+    TJsonMemberMask Mask = nullptr;
+    std::vector<TJsonBinarySpot> *Spots = nullptr;
+};
+
+void AppendBinary(std::string &out, const TJsonValue::binary_t &bytes, const TWriteStyle &style)
+{
+    out += '"';
+    if (style.Spots) {
+        style.Spots->push_back({out.size(), &bytes});
+    } else {
+        const std::size_t at = out.size();
+        out.resize(at + std::size_t(TBase64Text::EscapedSize(bytes.data(), qsizetype(bytes.size()))));
+        TBase64Text::EncodeEscaped(bytes.data(), qsizetype(bytes.size()), out.data() + at);
+    }
+    out += '"';
+}
+
+void AppendValue(std::string &out, const TJsonValue &value, const TWriteStyle &style, int level)
+{
+    const bool indented = style.Indented;
+    const TJsonMemberMask mask = style.Mask;
     switch (value.type()) {
     case TJsonValue::value_t::object: {
         if (value.empty()) {
@@ -180,9 +208,9 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
             TJson::AppendQuoted(out, name);
             out += indented ? ": " : ":";
             if (TJsonValue replacement; mask && mask(name, member, replacement))
-                AppendValue(out, replacement, indented, level + 1, mask);
+                AppendValue(out, replacement, style, level + 1);
             else
-                AppendValue(out, member, indented, level + 1, mask);
+                AppendValue(out, member, style, level + 1);
         }
         AppendIndent(out, indented, level);
         out += '}';
@@ -200,7 +228,7 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
                 out += ',';
             first = false;
             AppendIndent(out, indented, level + 1);
-            AppendValue(out, element, indented, level + 1, mask);
+            AppendValue(out, element, style, level + 1);
         }
         AppendIndent(out, indented, level);
         out += ']';
@@ -220,6 +248,9 @@ void AppendValue(std::string &out, const TJsonValue &value, bool indented, int l
         return;
     case TJsonValue::value_t::null:
         out += "null";
+        return;
+    case TJsonValue::value_t::binary:
+        AppendBinary(out, value.get_binary(), style);
         return;
     default:
         // Doubles: the library's text is the shortest round trip.
@@ -258,8 +289,39 @@ std::optional<TJsonValue> ParseRange(Iterator begin, Iterator end)
     return result;
 }
 
+namespace {
+
+// The document with its long "Data" member decoded straight from the text
+// into a binary value; only the short rest of the text is parsed. Nothing
+// when the member is missing or is not the protocol's Base64.
+std::optional<TJsonValue> ParseWithLongData(const QByteArray &utf8)
+{
+    static constexpr std::string_view DataKey = "Data";
+    const std::string_view text = FindTopLevelString(utf8, DataKey);
+    if (qsizetype(text.size()) < TJson::LongDataSize)
+        return std::nullopt;
+    TJsonValue::binary_t bytes;
+    if (!TBase64Text::DecodeEscaped(text, bytes))
+        return std::nullopt;
+    const std::size_t start = std::size_t(text.data() - utf8.constData());
+    std::string rest(utf8.constData(), start);
+    rest.append(utf8.constData() + start + text.size(), std::size_t(utf8.size()) - start - text.size());
+    std::optional<TJsonValue> document = TJson::Parse(QByteArray::fromRawData(rest.data(), qsizetype(rest.size())));
+    // A repeated "Data" later on has taken the place: read the usual way.
+    const auto member = document && document->is_object() ? document->find(DataKey) : TJsonValue::iterator();
+    if (!document || !document->is_object() || member == document->end() || *member != "")
+        return std::nullopt;
+    *member = TJsonValue::binary(std::move(bytes));
+    return document;
+}
+
+} // namespace
+
 std::optional<TJsonValue> TJson::Parse(const QByteArray &utf8)
 {
+    if (utf8.size() >= LongDataSize)
+        if (auto document = ParseWithLongData(utf8))
+            return document;
     // Most input parses straight from the bytes. The lexer refuses raw
     // control characters inside strings, so only input that fails takes the
     // pass that escapes them.
@@ -295,7 +357,15 @@ void TJson::AppendQuoted(std::string &out, std::string_view text)
 std::string TJson::SerializeUtf8(const TJsonValue &value, TJsonStyle style, TJsonMemberMask mask)
 {
     std::string out;
-    AppendValue(out, value, style == TJsonStyle::Indented, 0, mask);
+    AppendValue(out, value, {.Indented = style == TJsonStyle::Indented, .Mask = mask}, 0);
+    return out;
+}
+
+std::string TJson::SerializeLeavingBinaries(const TJsonValue &value, TJsonStyle style,
+                                            std::vector<TJsonBinarySpot> &spots)
+{
+    std::string out;
+    AppendValue(out, value, {.Indented = style == TJsonStyle::Indented, .Spots = &spots}, 0);
     return out;
 }
 
@@ -375,7 +445,19 @@ QString TJson::AsText(const TJsonValue &value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get_ref<const std::string &>());
+    if (value.is_binary()) {
+        const TJsonValue::binary_t &bytes = value.get_binary();
+        return QString::fromLatin1(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())).toBase64());
+    }
     return Serialize(value, TJsonStyle::Compact);
+}
+
+qsizetype TJson::TextLength(const TJsonValue &value)
+{
+    if (value.is_binary())
+        return TBase64Text::PlainSize(qsizetype(value.get_binary().size()));
+    return AsText(value).size();
 }
 
 qint64 TJson::AsInt64(const TJsonValue &value)

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The JSON document type of the register protocol: members keep the order in
 // which they were added, strings hold UTF-8.
@@ -24,6 +25,15 @@ public:
 };
 
 enum class TJsonStyle { Indented, Compact };
+
+// Where a serialisation left a binary value out of its text: the value's
+// escaped Base64 belongs at text position At, between the quotes written
+// for it.
+struct TJsonBinarySpot
+{
+    std::size_t At = 0;
+    const TJsonValue::binary_t *Bytes = nullptr;
+};
 
 // Lets a serialisation show another value in place of an object member's
 // own (the trace hides secrets this way without copying the document): true
@@ -44,7 +54,11 @@ public:
 
     // Parses the first complete JSON value of the text and ignores what
     // follows. Raw control characters inside strings are accepted. Returns
-    // nothing when the text does not start with a JSON value.
+    // nothing when the text does not start with a JSON value. A long
+    // "Data" member of the top-level object that holds file contents
+    // (Base64 exactly as the protocol writes it) becomes a binary value of
+    // the decoded bytes; it reads and writes back as the same text.
+    static constexpr qsizetype LongDataSize = 64 * 1024;
     static std::optional<TJsonValue> Parse(const QString &text);
     static std::optional<TJsonValue> Parse(const QByteArray &utf8);
 
@@ -53,9 +67,14 @@ public:
     static QString Serialize(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented);
     // A text as a quoted JSON string with those escapes, appended to out.
     static void AppendQuoted(std::string &out, std::string_view utf8);
-    // The same text as UTF-8 bytes, for the wire.
+    // The same text as UTF-8 bytes, for the wire. Binary values are written
+    // as the protocol's Base64 text.
     static std::string SerializeUtf8(const TJsonValue &value, TJsonStyle style = TJsonStyle::Indented,
                                      TJsonMemberMask mask = nullptr);
+    // The same text with every binary value left out (its quotes stay) and
+    // where each belongs.
+    static std::string SerializeLeavingBinaries(const TJsonValue &value, TJsonStyle style,
+                                                std::vector<TJsonBinarySpot> &spots);
 
     // Dotted keys are paths of object members: "kkt.mode.offline".
     // Find yields nullptr when any step is missing or not an object.
@@ -66,8 +85,11 @@ public:
     static void Set(TJsonValue &root, QStringView dottedKey, TJsonValue value);
 
     // Conversions of a present member (JSON null is present):
-    // text: a string's characters, anything else its compact JSON text;
+    // text: a string's characters, binary contents their Base64 text,
+    // anything else its compact JSON text;
     static QString AsText(const TJsonValue &value);
+    // The length of AsText without building it.
+    static qsizetype TextLength(const TJsonValue &value);
     // integer: numbers (fractions rounded half to even), true 1, false 0,
     // a string holding a decimal integer; anything else 0. A number outside
     // the target range throws EConvertError.

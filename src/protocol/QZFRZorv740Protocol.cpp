@@ -1,5 +1,6 @@
 #include "protocol/QZFRZorv740Protocol.h"
 
+#include "protocol/JsonBinary.h"
 #include "protocol/ProtocolTrace.h"
 #include "protocol/TcpClient.h"
 #include "protocol/TraceMask.h"
@@ -152,11 +153,11 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
     FWriteRawData.clear();
     FReadRawData.clear();
     FAnswer.reset();
+    FRequest = std::move(request);
     FAnswerLost = false;
     bool sent = false;
     try {
-        Exchange(request, sent);
-        request = TJsonValue();
+        Exchange(*FRequest, sent);
         if (!FAnswer || !FAnswer->is_object() || !FAnswer->contains("result"))
             return Fail("Exception", BadAnswerText);
         const TJsonValue &answer = *FAnswer;
@@ -177,14 +178,16 @@ bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &read
 
 void TQZFRZorv740Protocol::Exchange(const TJsonValue &request, bool &sent)
 {
-    const std::string requestText = TJson::SerializeUtf8(request);
-    FWriteRawData = QString::fromStdString(requestText);
     WriteLog("-> ECR\r\n", request);
-    const QByteArrayView requestBytes(requestText.data(), qsizetype(requestText.size()));
-    // The wire carries the text as it is shown: a malformed sequence in a
-    // value leaves as U+FFFD, like everywhere else.
-    FTCPClient->WriteFrame(requestBytes.isValidUtf8() ? QByteArray::fromRawData(requestText.data(), requestBytes.size())
-                                                      : FWriteRawData.toUtf8());
+    // File contents are encoded as the frame leaves, never held as text.
+    TJsonWireText wire(request, TJsonStyle::Indented);
+    if (wire.IsValidUtf8()) {
+        FTCPClient->WriteFrame(wire.Size(), [&wire](char *out, qsizetype capacity) { return wire.Fill(out, capacity); });
+    } else {
+        // The wire carries the text as it is shown: a malformed sequence in
+        // a value leaves as U+FFFD, like everywhere else.
+        FTCPClient->WriteFrame(TJson::Serialize(request).toUtf8());
+    }
     sent = true;
 
     FTCPClient->SetReadTimeout(FConnection.ReadTimeout + FConnection.ReadTimeoutConstant);
@@ -197,6 +200,18 @@ void TQZFRZorv740Protocol::Exchange(const TJsonValue &request, bool &sent)
         WriteLog(QStringLiteral("<- ECR\r\n") + TJson::DecodeText(answerBytes) + QStringLiteral("\r\n"));
         WriteLog(QStringLiteral("JSON parsing error"));
     }
+}
+
+const QString &TQZFRZorv740Protocol::WriteRawData() const
+{
+    if (FWriteRawData.isEmpty() && FRequest)
+        FWriteRawData = TJson::Serialize(*FRequest);
+    return FWriteRawData;
+}
+
+void TQZFRZorv740Protocol::SetSentObserver(TSentObserver observer)
+{
+    FTCPClient->SetOnSent(std::move(observer));
 }
 
 const QString &TQZFRZorv740Protocol::ReadRawData() const

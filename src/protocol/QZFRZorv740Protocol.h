@@ -170,7 +170,14 @@ public:
     const QString &LogDirectory() const { return FLogDirectory; }
     // The last answer as indented JSON text; empty when none was parsed.
     const QString &ReadRawData() const;
-    const QString &WriteRawData() const { return FWriteRawData; }
+    // The last request as indented JSON text.
+    const QString &WriteRawData() const;
+
+    // Told on the thread of the exchange each time a piece of a request has
+    // left: bytes sent of the whole frame. Long transfers show their
+    // progress from this.
+    using TSentObserver = std::function<void(qint64 sent, qint64 total)>;
+    void SetSentObserver(TSentObserver observer);
 
     // The answer text shown in place of a missing or malformed answer.
     static const QString BadAnswerText;
@@ -215,8 +222,9 @@ private:
     TClock FClock = [] { return QDateTime::currentDateTime(); };
     bool FLogEnabled = false;
     QString FLogDirectory;
+    std::optional<TJsonValue> FRequest;
     std::optional<TJsonValue> FAnswer;
-    mutable QString FReadRawData; // written from FAnswer on first request
-    QString FWriteRawData;
+    mutable QString FReadRawData;  // written from FAnswer on first request
+    mutable QString FWriteRawData; // the same from FRequest
     std::unique_ptr<TProtocolTrace> FTrace; // made by the first trace line
 };

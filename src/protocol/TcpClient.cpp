@@ -1,5 +1,7 @@
 #include "protocol/TcpClient.h"
 
+#include "protocol/BulkMemory.h"
+
 #include <QtEndian>
 
 #include <cerrno>
@@ -149,14 +151,45 @@ bool TTcpClient::Connected()
 
 void TTcpClient::WriteFrame(const QByteArray &body)
 {
-    if (static_cast<quint64>(body.size()) > MaxFrameSize)
+    qsizetype at = 0;
+    WriteFrame(body.size(), [&](char *out, qsizetype capacity) {
+        const qsizetype part = qMin(capacity, body.size() - at);
+        std::memcpy(out, body.constData() + at, static_cast<size_t>(part));
+        at += part;
+        return part;
+    });
+}
+
+void TTcpClient::WriteFrame(qsizetype bodySize, const TBodyWriter &write)
+{
+    if (static_cast<quint64>(bodySize) > MaxFrameSize)
         throw ETransportError("EFrameTooLarge", QStringLiteral("Размер запроса %1 байт превышает допустимые %2 байт")
-                                                    .arg(body.size()).arg(MaxFrameSize));
+                                                    .arg(bodySize).arg(MaxFrameSize));
+    const qint64 total = 4 + bodySize;
     // One buffer, so a small request leaves in one segment and one call.
-    QByteArray frame(4 + body.size(), Qt::Uninitialized);
-    qToBigEndian<quint32>(static_cast<quint32>(body.size()), frame.data());
-    std::memcpy(frame.data() + 4, body.constData(), static_cast<size_t>(body.size()));
-    WriteAll(frame.constData(), frame.size());
+    QByteArray piece(qMin<qint64>(total, PieceSize), Qt::Uninitialized);
+    qToBigEndian<quint32>(static_cast<quint32>(bodySize), piece.data());
+    qsizetype filled = 4;
+    qint64 sent = 0;
+    for (;;) {
+        while (filled < piece.size()) {
+            const qsizetype written = write(piece.data() + filled, piece.size() - filled);
+            if (written <= 0)
+                break;
+            filled += written;
+        }
+        if (filled == 0 || sent + filled > total)
+            break;
+        WriteAll(piece.constData(), filled);
+        sent += filled;
+        filled = 0;
+        if (FOnSent)
+            FOnSent(sent, total);
+    }
+    // A body of another length than announced would shift every later
+    // frame: the link is not used again.
+    if (sent != total || write(piece.data(), piece.size()) != 0)
+        FailAndClose("EFrameSize", QStringLiteral("Размер запроса не совпадает с заявленным"));
 }
 
 QByteArray TTcpClient::ReadFrame()
@@ -173,6 +206,7 @@ QByteArray TTcpClient::ReadFrame()
         FailAndClose("EFrameTooLarge", QStringLiteral("Размер ответа ККТ %1 байт превышает допустимые %2 байт")
                                            .arg(size).arg(MaxFrameSize));
     QByteArray body(static_cast<qsizetype>(size), Qt::Uninitialized);
+    AdviseHugePages(body.data(), static_cast<std::size_t>(body.size()));
     // The body usually follows its prefix in the same segment: read before
     // waiting.
     ReadExactly(body.data(), body.size(), deadline, /*tryFirst*/ true);

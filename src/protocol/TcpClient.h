@@ -54,8 +54,22 @@ public:
     // twice this time.
     void SetReadTimeout(int ms) { FReadTimeoutMs = ms; }
 
+    // Fills out with the next bytes of a frame body and returns how many; 0
+    // once the body is complete.
+    using TBodyWriter = std::function<qsizetype(char *out, qsizetype capacity)>;
+    // Told on the calling thread each time a piece of a frame has left:
+    // bytes sent so far of the whole frame, its prefix included.
+    using TSentHandler = std::function<void(qint64 sent, qint64 total)>;
+    void SetOnSent(TSentHandler handler) { FOnSent = std::move(handler); }
+
     void WriteFrame(const QByteArray &body);
+    // A frame written out while it is made: a small one leaves in one
+    // piece, a large one in pieces of PieceSize, never whole in memory. The
+    // writer must deliver exactly bodySize bytes.
+    void WriteFrame(qsizetype bodySize, const TBodyWriter &write);
     QByteArray ReadFrame();
+
+    static constexpr qsizetype PieceSize = 256 * 1024;
 
 private:
     void WriteAll(const char *data, qint64 size);
@@ -80,4 +94,5 @@ private:
     int FReadTimeoutMs = 10000;
     QString FPeer;
     std::function<void()> FOnDisconnected;
+    TSentHandler FOnSent;
 };

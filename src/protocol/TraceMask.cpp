@@ -42,7 +42,7 @@ bool HideSecretsAndData(std::string_view name, const TJsonValue &value, TJsonVal
 {
     if (name != "Data")
         return HideSecrets(name, value, replacement);
-    replacement = QStringLiteral("<%1 символов>").arg(TJson::AsText(value).size()).toStdString();
+    replacement = QStringLiteral("<%1 символов>").arg(TJson::TextLength(value)).toStdString();
     return true;
 }
 

@@ -72,9 +72,3 @@ QString TUploadFiles::ReadWhole(const QString &path, const QString &openError, Q
         return u"Файл пуст, загружать нечего\r\n\r\n"_s + path;
     return {};
 }
-
-QString TUploadFiles::ElapsedText(qint64 ms)
-{
-    const qint64 seconds = ms / 1000;
-    return u"%1:%2"_s.arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}

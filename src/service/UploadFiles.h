@@ -36,7 +36,4 @@ public:
     // that is too large or no regular file (TWholeFile); openError starts
     // the text of an unreadable one.
     static QString ReadWhole(const QString &path, const QString &openError, QByteArray &data);
-
-    // Elapsed time of a long wait, "m:ss".
-    static QString ElapsedText(qint64 ms);
 };

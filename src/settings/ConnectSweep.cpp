@@ -2,17 +2,30 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 TConnectSweep::TConnectSweep(QStringList addresses, int port, TOptions options)
     : FAddresses(std::move(addresses)), FPort(port), FOptions(options), FAttempts(FAddresses.size())
 {
-    FOptions.MaxInFlight = std::max(1, FOptions.MaxInFlight);
+    FOptions.MaxInFlight = std::max(1, FOptions.MaxInFlight > 0 ? FOptions.MaxInFlight : DescriptorBudget());
+}
+
+int TConnectSweep::DescriptorBudget()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return FallbackInFlight;
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    const auto budget = static_cast<long long>(limit.rlim_cur) - ReservedDescriptors;
+    return int(std::clamp<long long>(budget, 1, std::numeric_limits<int>::max()));
 }
 
 TConnectSweep::~TConnectSweep()

@@ -7,9 +7,11 @@
 #include <vector>
 
 // TCP connection attempts to many hosts at once, handed back in the order
-// of the addresses. Non-blocking sockets: up to MaxInFlight attempts run at
-// the same time, each given TimeoutMs to be accepted. A socket that was
-// accepted is closed again at once; nothing is sent.
+// of the addresses. Non-blocking sockets: every attempt starts at once, as
+// far as the process's descriptor limit leaves room (or up to MaxInFlight),
+// each given TimeoutMs to be accepted, so a silent network costs one
+// timeout. A socket that was accepted is closed again at once; nothing is
+// sent.
 //
 //     TConnectSweep sweep(addresses, 49152);
 //     while (const auto result = sweep.Next())
@@ -22,9 +24,18 @@ class TConnectSweep
 public:
     struct TOptions
     {
-        int MaxInFlight = 64;
+        int MaxInFlight = 0; // 0: as many as DescriptorBudget allows
         int TimeoutMs = 300;
     };
+
+    // Descriptors kept free for the rest of the program while a sweep runs.
+    static constexpr int ReservedDescriptors = 64;
+    // Attempts in flight when none is set: what the descriptor limit
+    // (getrlimit) leaves above the reserve, or FallbackInFlight when the
+    // limit cannot be read. A socket refused for want of descriptors waits
+    // for an attempt to end in any case.
+    static constexpr int FallbackInFlight = 64;
+    static int DescriptorBudget();
 
     struct TResult
     {

@@ -135,8 +135,13 @@ private:
                                || qobject_cast<QGroupBox *>(&widget);
         if (!captioned)
             return;
-        if (const auto *label = qobject_cast<QLabel *>(&widget); label && label->text().isEmpty())
-            return;
+        if (const auto *label = qobject_cast<QLabel *>(&widget)) {
+            if (label->text().isEmpty())
+                return;
+            // Shortened on purpose, the whole text in its tool tip.
+            if (label->text().endsWith(u'…') && !label->toolTip().isEmpty())
+                return;
+        }
         const QSize needed = widget.minimumSizeHint();
         if (needed.width() > widget.width() || needed.height() > widget.height())
             Fault(widget, u"caption cut: needs %1×%2, has %3×%4"_s.arg(needed.width()).arg(needed.height())

@@ -158,7 +158,10 @@ TEST(TEmulatorStateFileTest, FileContentsAreStoredApartAndWrittenOnlyWhenChanged
     ASSERT_TRUE(client.Connect(host.Port()));
     ASSERT_EQ(client.OpenSession()["result"], 0);
     const TJsonValue read = client.Command(QStringLiteral("ReadFile"), {{"Path", "/base/pic/LOGO.BMP"}, {"Mode", "binary"}});
-    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(read["Data"].get<std::string>())), picture);
+    // A long "Data" in Base64 is read into the document as the bytes it holds.
+    ASSERT_TRUE(read["Data"].is_binary());
+    const auto &bytes = read["Data"].get_binary();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())), picture);
 }
 
 namespace {

@@ -1,7 +1,14 @@
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 #include <gtest/gtest.h>
 
@@ -113,6 +120,46 @@ TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
     EXPECT_FALSE(Client.GetStatusInfo(false));
     EXPECT_EQ(Client.ErrorCode(), 211);
     EXPECT_EQ(Client.ErrorMessage(), QStringLiteral("Принтер не готов"));
+}
+
+TEST_F(EmulatorClientTest, ALargeFileTravelsWholeBothWaysAndTheTraceShowsItsSize)
+{
+    QTemporaryDir traceDir;
+    Client.SetLogParams(true, traceDir.path());
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
+    QByteArray image(3 * 1024 * 1024 + 1, Qt::Uninitialized);
+    for (qsizetype i = 0; i < image.size(); ++i)
+        image[i] = char((i * 7919) >> 3);
+    QBuffer source(&image);
+    source.open(QIODevice::ReadOnly);
+    std::vector<qint64> sent;
+    Client.SetSentObserver([&sent](qint64 bytes, qint64 total) {
+        sent.push_back(bytes);
+        EXPECT_LE(bytes, total);
+    });
+    ASSERT_TRUE(Client.WriteFile(u"/ext/bin/740RU300.bin"_s, &source)) << Client.ErrorMessage().toStdString();
+    EXPECT_GT(sent.size(), 4u) << "the request leaves in pieces";
+    EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+    EXPECT_EQ(Client.WriteRawData(), TJson::Serialize(*TJson::Parse(Client.WriteRawData())));
+
+    QByteArray read;
+    QBuffer target(&read);
+    target.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Client.ReadFile(u"/ext/bin/740RU300.bin"_s, &target)) << Client.ErrorMessage().toStdString();
+    EXPECT_EQ(read, image);
+    Client.Disconnect();
+
+    QString trace;
+    for (const QFileInfo &month : QDir(traceDir.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QFileInfo &day : QDir(month.filePath()).entryInfoList(QDir::Files)) {
+            QFile file(day.filePath());
+            file.open(QIODevice::ReadOnly);
+            trace += QString::fromUtf8(file.readAll());
+        }
+    const QString size = u"\"Data\": \"<%1 символов>\""_s.arg(image.toBase64().size());
+    EXPECT_EQ(trace.count(size), 2) << "the request and the answer";
+    EXPECT_FALSE(trace.contains(QString::fromLatin1(image.toBase64().left(64))));
 }
 
 TEST(EmulatorClientState, ClockAndPasswordsSurviveARestart)

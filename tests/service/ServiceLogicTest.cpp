@@ -113,7 +113,6 @@ TEST(UploadFilesTest, PathsNamesAndTargets)
     EXPECT_TRUE(TUploadFiles::LogoNameError(u"/a/very/long/folder/logo1234.bmp"_s).isEmpty());
     EXPECT_EQ(TUploadFiles::LogoNameError(u"/tmp/logo12345.bmp"_s), u"Имя файла логотипа должно быть в формате 8.3"_s);
     EXPECT_EQ(TUploadFiles::LogoNameError(u"/tmp/logo.png"_s), u"Имя файла логотипа должно быть с расширением bmp"_s);
-    EXPECT_EQ(TUploadFiles::ElapsedText(75'400), u"1:15"_s);
     EXPECT_EQ(TWholeFile::SizeText(1536 * 1024), u"1,5 МБ"_s);
 }
 

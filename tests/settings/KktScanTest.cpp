@@ -5,11 +5,14 @@
 #include "settings/KktProbe.h"
 #include "settings/KktScanner.h"
 
+#include <QDir>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <sys/resource.h>
 
 // Found by the test framework next to the row type.
 inline void PrintTo(const TKktScanRow &row, std::ostream *out)
@@ -159,6 +162,38 @@ TEST(ConnectSweepTest, AnAttemptAcceptedWhileTheCallerWasBusyCounts)
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // far past the attempt's 20 ms
     EXPECT_TRUE(sweep.Next()->Accepted);
     EXPECT_FALSE(sweep.Next());
+}
+
+TEST(ConnectSweepTest, TheWindowFollowsTheDescriptorLimitAndOutlastsIt)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress(u"127.0.0.7"_s)));
+    QStringList addresses;
+    for (int host = 1; host <= 40; ++host)
+        addresses.append(u"127.0.0.%1"_s.arg(host));
+    rlimit former{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &former), 0);
+    rlimit tight = former;
+    tight.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    EXPECT_EQ(TConnectSweep::DescriptorBudget(), 200 - TConnectSweep::ReservedDescriptors);
+    // Far fewer free descriptors than addresses: attempts wait for each
+    // other's, and every result still comes, in order.
+    tight.rlim_cur = QDir(u"/proc/self/fd"_s).count() + 3;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    QStringList order;
+    QStringList accepted;
+    {
+        TConnectSweep sweep(addresses, listener.serverPort(), {int(addresses.size()), 300});
+        while (const auto result = sweep.Next()) {
+            order.append(result->Address);
+            if (result->Accepted)
+                accepted.append(result->Address);
+        }
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &former), 0);
+    EXPECT_EQ(order, addresses);
+    EXPECT_EQ(accepted, QStringList{u"127.0.0.7"_s});
 }
 
 class KktProbeTest : public ::testing::Test

@@ -1,7 +1,9 @@
 #include "app/tools/Shots.h"
 
 #include "app/MainForm.h"
+#include "protocol/TcpClient.h"
 #include "service/ui/ServicePage.h"
+#include "shell/TransferMeter.h"
 
 #include <QLineEdit>
 
@@ -37,6 +39,19 @@ QList<TShot> ServiceShots()
              Type(rig.Form, u"FwWiFiUpdateFilename2Edit"_s, rig.WorkDir + u"8266WFB2.bin"_s);
              Type(rig.Form, u"LogoFilenameEdit"_s, rig.WorkDir + u"ilogo.bmp"_s);
              Type(rig.Form, u"FactKktNumEdit"_s, u"07400012345679"_s);
+             return nullptr;
+         }},
+        // A firmware upload under way: the status bar as the transport's
+        // reports make it, 45 % of the frame out after 0.4 s.
+        {u"firmware-upload"_s, ptService,
+         [](TShotRig &rig) {
+             Type(rig.Form, u"FwUpdateFilenameEdit"_s, rig.WorkDir + u"firmware/740RU300.bin"_s);
+             constexpr qint64 Frame = 53'687'190;
+             TTransferMeter meter;
+             meter.Sent(TTcpClient::PieceSize, Frame, 0);
+             meter.Sent(Frame * 45 / 100, Frame, 400);
+             rig.Form.SetActivity(u"  Загрузка файла (~1-2 мин.) ... 40,0 МБ"_s);
+             rig.Form.ShowTransfer(meter.View(400));
              return nullptr;
          }},
         {u"fn-service"_s, ptFnService, nullptr},

@@ -13,6 +13,7 @@
 #include "shell/ui/Operation.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
+#include "shell/ui/TransferProgress.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -230,7 +231,10 @@ void TFnReportsPage::RequestDocuments()
                            .ConnectHeadline = CommunicationError, .SessionHeadline = QString()});
     if (!op.Open())
         return;
+    TTransferProgress progress(FShell);
     for (int num = first; num <= last; ++num) {
+        if (first < last)
+            progress.Step(num - first, last - first + 1);
         FShell.SetActivity(first == last ? u"  Запрос документа ..."_s
                                          : u"  Запрос документа №"_s + QString::number(num) + u" ..."_s);
         FShell.Services().Waiter->ProcessPendingEvents();

@@ -1,7 +1,7 @@
 #include "service/ui/RegisterWait.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
-#include "service/UploadFiles.h"
+#include "shell/TransferMeter.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Shell.h"
 
@@ -33,7 +33,7 @@ TActivityClock::~TActivityClock()
 
 void TActivityClock::ActivityTimerTimer()
 {
-    FShell.SetActivity(FActivity + u"  "_s + TUploadFiles::ElapsedText(FElapsed.elapsed()));
+    FShell.SetActivity(FActivity + u"  "_s + TTransferMeter::ElapsedText(FElapsed.elapsed()));
 }
 
 bool WaitForRegister(TShell &shell, TQZFRZorv740Protocol &client, int limitMs)

@@ -12,6 +12,7 @@
 #include "shell/ui/Operation.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
+#include "shell/ui/TransferProgress.h"
 
 #include <QBuffer>
 #include <QGridLayout>
@@ -170,6 +171,7 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
     bool written = false;
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
+        const TTransferProgress progress(FShell, client);
         client.SetReadTimeoutConstant(FirmwareReadTimeoutConstantMs);
         written = waiter.Run([&] {
             const bool ok = WriteFileTo(client, target, data);
@@ -289,6 +291,7 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s +
                                          TWholeFile::SizeText(data1.size() + data2.size()));
+        const TTransferProgress progress(FShell, op.Client());
         if (!op.Run(WriteCommand(TUploadFiles::BinTarget(path1), data1)) ||
             !op.Run(WriteCommand(TUploadFiles::BinTarget(path2), data2)))
             return oFailed;
@@ -353,6 +356,7 @@ bool TLogoPanel::Upload(const QString &path, const QByteArray &data)
     const auto write = [&](TOperation &op) {
         FShell.SetActivity(u"  Запись данных ..."_s);
         waiter.Pause(PauseBeforeUploadMs);
+        const TTransferProgress progress(FShell, op.Client());
         if (!op.Run(WriteCommand(target, data)))
             return false;
         op.Close();

@@ -3,6 +3,7 @@
 #include "shell/AppServices.h"
 #include "shell/ConnectionParams.h"
 #include "shell/ProgramPaths.h"
+#include "shell/TransferMeter.h"
 
 #include <QString>
 
@@ -32,6 +33,9 @@ public:
 
     // The activity text of the status bar; empty when idle.
     virtual void SetActivity(const QString &text) = 0;
+    // The progress bar of a long transfer in the status bar; hidden when
+    // the view is not visible. A window without one shows nothing.
+    virtual void ShowTransfer(const TTransferView &) {}
     // The scanner port's state in the status bar.
     virtual void SetScannerState(const QString &text) = 0;
     virtual void ShowConnState(bool connected) = 0;
