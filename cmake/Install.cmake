@@ -36,14 +36,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorv740svc)
 set(CPACK_PACKAGE_VENDOR "zorv740svc")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service utility for the Zorvik-740F cash register")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "service utility for the Zorvik-740F cash register
- Works with one Zorvik-740F fiscal cash register at a time over the local
- network: reads its identity and state, registers it with the tax service,
- runs shifts and receipts (marking codes included), reads the documents of
- the fiscal drive, edits the register's configuration and services it.
- .
- The package also holds zorv740-emulator, a stand-in register for trying
- the program out without a device.")
+# The extended description; CPack puts the summary above it and indents
+# every line by one space.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Works with one Zorvik-740F fiscal cash register at a time over the local
+network: reads its identity and state, registers it with the tax service,
+runs shifts and receipts (marking codes included), reads the documents of
+the fiscal drive, edits the register's configuration and services it.
+.
+The package also holds zorv740-emulator, a stand-in register for trying
+the program out without a device.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zorv740svc)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
