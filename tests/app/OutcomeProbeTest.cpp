@@ -141,6 +141,15 @@ public:
     }
 };
 
+// The user's action of most cases: the button, with its question answered OK.
+std::function<void(OutcomeProbeTest &)> ConfirmAndClick(const QString &button)
+{
+    return [button](OutcomeProbeTest &t) {
+        t.Dialogs.Answers = {daOk};
+        t.Click(button);
+    };
+}
+
 const TProbeCase Cases[] = {
     {"OpenCheck", u"OpenCheck"_s, [](OutcomeProbeTest &t) { t.OpenShift(); },
      [](OutcomeProbeTest &t) {
@@ -191,10 +200,7 @@ const TProbeCase Cases[] = {
          t.ShowRegPage();
          t.TypeRegistration();
      },
-     [](OutcomeProbeTest &t) {
-         t.Dialogs.Answers = {daOk};
-         t.Click(u"RegExecButton"_s);
-     },
+     ConfirmAndClick(u"RegExecButton"_s),
      u"Регистрация выполнена: в ФН регистрация № 1, РН ККТ 0001234567054321"_s,
      u"Регистрация не выполнена: в ФН по-прежнему регистраций: 0"_s},
     {"Reregistration", u"RegisterKKT"_s,
@@ -204,48 +210,33 @@ const TProbeCase Cases[] = {
          t.Find<QLineEdit>(u"RegAddressEdit"_s)->setText(u"г. Москва, ул. Ленина, д. 3"_s);
          dynamic_cast<TRegReasonCombo *>(t.Find<QComboBox>(u"RegReasonCombo"_s))->SetCheckedBits({3});
      },
-     [](OutcomeProbeTest &t) {
-         t.Dialogs.Answers = {daOk};
-         t.Click(u"RegExecButton"_s);
-     },
+     ConfirmAndClick(u"RegExecButton"_s),
      u"Перерегистрация выполнена: в ФН регистрация № 2"_s,
      u"Перерегистрация не выполнена: в ФН по-прежнему регистраций: 1"_s},
     {"CloseFN", u"CloseFN"_s,
      [](OutcomeProbeTest &t) {
          t.Host.WithState([](TRegisterState &state) { state.FiscalDrive.UnsignedDocs = {}; });
      },
-     [](OutcomeProbeTest &t) {
-         t.Dialogs.Answers = {daOk};
-         t.Click(u"CloseFnButton"_s);
-     },
+     ConfirmAndClick(u"CloseFnButton"_s),
      u"ФН закрыт: ФД № "_s, u"ФН не закрыт: он остаётся в фискальном режиме"_s},
     {"SetDateTime", u"SetDateTime"_s,
      [](OutcomeProbeTest &t) {
          t.Find<QCheckBox>(u"DateTimeSyncCB"_s)->click();
          t.Find<QDateTimeEdit>(u"SetDateTimePicker"_s)->setDateTime(QDateTime(QDate(2030, 5, 6), QTime(7, 8, 9)));
      },
-     [](OutcomeProbeTest &t) {
-         t.Dialogs.Answers = {daOk};
-         t.Click(u"SetDateTimeButton"_s);
-     },
+     ConfirmAndClick(u"SetDateTimeButton"_s),
      u"Дата/время установлены: в ККТ 06.05.2030"_s, u"Дата/время не установлены: в ККТ "_s},
     {"WriteConfig", u"WriteFile"_s,
      [](OutcomeProbeTest &t) {
          t.Click(u"ParamOfdReadButton"_s);
          t.Find<QLineEdit>(u"ParamOkpUrlEdit"_s)->setText(u"okp.other.ru"_s);
      },
-     [](OutcomeProbeTest &t) {
-         t.Dialogs.Answers = {daOk};
-         t.Click(u"ParamOfdWriteButton"_s);
-     },
+     ConfirmAndClick(u"ParamOfdWriteButton"_s),
      u"Настройки записаны: прочитанные из ККТ значения совпадают с записанными"_s,
      u"Настройки не записаны: в ККТ другие значения, чем записывались"_s},
     {"Firmware", u"WriteFile"_s,
      [](OutcomeProbeTest &t) { t.Find<QLineEdit>(u"FwUpdateFilenameEdit"_s)->setText(t.FirmwareFile()); },
-     [](OutcomeProbeTest &t) {
-         t.Dialogs.Answers = {daOk};
-         t.Click(u"FwUpdateButton"_s);
-     },
+     ConfirmAndClick(u"FwUpdateButton"_s),
      u"Файл прошивки записан в ККТ полностью, но обновление ПО не запускалось"_s,
      u"Файл прошивки не записан в ККТ: ПО не обновлялось"_s},
 };

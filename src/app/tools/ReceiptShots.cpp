@@ -60,6 +60,17 @@ TCheckMarkCodeForm &MarkingForm(TShotRig &rig)
     return dynamic_cast<TReceiptPage &>(*rig.Form.Page(ptReceipt)).Marking().CheckMarkCodeForm();
 }
 
+// A shift opened and the three receipt dialogs scripted: one bag of coffee
+// paid in cash.
+void ScriptOneReceipt(TShotRig &rig)
+{
+    OpenShift(rig);
+    rig.Dialogs.DialogScripts.push_back(Fill<TOpenCheckPropForm>({}));
+    rig.Dialogs.DialogScripts.push_back(Fill<TAddCheckPosForm>(
+        {{u"ProductName"_s, u"Кофе в зёрнах 1 кг"_s}, {u"Price"_s, u"1249.90"_s}, {u"Qty"_s, u"1"_s}}));
+    rig.Dialogs.DialogScripts.push_back(Fill<TCloseCheckPropForm>({{u"Cash"_s, u"1500"_s}}));
+}
+
 } // namespace
 
 QList<TShot> ReceiptShots()
@@ -67,11 +78,7 @@ QList<TShot> ReceiptShots()
     return {
         {u"receipt"_s, ptReceipt,
          [](TShotRig &rig) -> QWidget * {
-             OpenShift(rig);
-             rig.Dialogs.DialogScripts.push_back(Fill<TOpenCheckPropForm>({}));
-             rig.Dialogs.DialogScripts.push_back(Fill<TAddCheckPosForm>(
-                 {{u"ProductName"_s, u"Кофе в зёрнах 1 кг"_s}, {u"Price"_s, u"1249.90"_s}, {u"Qty"_s, u"1"_s}}));
-             rig.Dialogs.DialogScripts.push_back(Fill<TCloseCheckPropForm>({{u"Cash"_s, u"1500"_s}}));
+             ScriptOneReceipt(rig);
              for (const QString &button : {u"OpenCheckButton"_s, u"AddCheckPosButton"_s, u"CloseCheckButton"_s})
                  ClickButton(rig.Form, button);
              return nullptr;
@@ -80,11 +87,7 @@ QList<TShot> ReceiptShots()
         // receipt, and the page says so below the error.
         {u"receipt-answer-lost"_s, ptReceipt,
          [](TShotRig &rig) -> QWidget * {
-             OpenShift(rig);
-             rig.Dialogs.DialogScripts.push_back(Fill<TOpenCheckPropForm>({}));
-             rig.Dialogs.DialogScripts.push_back(Fill<TAddCheckPosForm>(
-                 {{u"ProductName"_s, u"Кофе в зёрнах 1 кг"_s}, {u"Price"_s, u"1249.90"_s}, {u"Qty"_s, u"1"_s}}));
-             rig.Dialogs.DialogScripts.push_back(Fill<TCloseCheckPropForm>({{u"Cash"_s, u"1500"_s}}));
+             ScriptOneReceipt(rig);
              ClickButton(rig.Form, u"OpenCheckButton"_s);
              ClickButton(rig.Form, u"AddCheckPosButton"_s);
              rig.Host.Faults().DropConnection({.Command = u"CloseCheck"_s, .Moment = dmAfterPerforming});
