@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests (and their private
 # network), the benchmarks, the package checks, the run script and the
-# screenshots (pdftoppm turns a report's first page into a picture) need.
+# screenshots (pdftoppm turns a report's first page into a picture) and the
+# command-line tool's history database (the Qt SQL drivers; a PostgreSQL
+# server the tests start privately) need.
 # Idempotent; prints nothing when everything is present.
 set -euo pipefail
 
@@ -15,6 +17,7 @@ PACKAGES=(
   fonts-liberation
   qt6-translations-l10n
   appstream desktop-file-utils lintian poppler-utils
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
 )
 
 missing=()

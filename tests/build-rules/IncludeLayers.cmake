@@ -11,7 +11,8 @@ set(floors
   "settings/dialogs=4" "shell/ui=4"
   "fiscal=5" "receipts=5" "config=5" "service=5" "health=5"
   "fiscal/ui=6" "receipts/ui=6" "config/ui=6" "service/ui=6" "health/ui=6"
-  "app=7")
+  "fleet=6"
+  "app=7" "cli=7")
 
 function(floor_of path out_part out_floor)
   set(best_part "")

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "common/ByName.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// One answer of one register as the history keeps it: what "status" or
+// "health" learnt, keyed by the register's factory number. Times are UTC.
+struct TFleetSnapshot
+{
+    TByName ByName = TByName();
+    QString KktNum = {};  // factory number: the register's key
+    QString Name = {};    // its name in the register list; empty when taken by address
+    QString Address = {}; // "127.0.0.1:49152"
+    QString Model = {};
+    QDateTime TakenAt = {};
+    QString Source = {};  // the machine that asked (its host name)
+    QString Kind = {};    // "status" or "health"
+    QString Worst = {};   // health: the worst finding's state ("внимание"); status: empty
+    std::optional<QDate> FnExpiry = {};                     // the fiscal drive is valid until
+    int UnsentDocs = 0;                                     // documents not yet sent to the ОФД
+    std::optional<QDateTime> OldestUnsentDoc = {};          // the oldest of them
+    int UnsentNotifications = 0;                            // notifications not yet sent to the ОИСМ
+    std::optional<QDateTime> OldestUnsentNotification = {}; // the oldest of them
+    QString Data = {};    // the command's data as compact JSON (health: the findings too)
+};
+
+// A register that needs attention within the days asked for, according to
+// its latest snapshot.
+struct TFleetDue
+{
+    TByName ByName = TByName();
+    QString KktNum = {};
+    QString Name = {};
+    QString Address = {};
+    QString Reason = {};   // "истекает срок ФН", "неотправленный документ ОФД достигает 25 дн." ...
+    QDate DueDate = {};    // when it happens
+    int DaysLeft = 0;      // from today; negative: already past
+    QDateTime TakenAt = {}; // the snapshot it relies on
+};
+
+// The history database: an SQLite file, or a PostgreSQL server that a team
+// shares. One schema on both, created and migrated on open, the same SQL.
+// Every member returns false with ErrorText (the driver's message included)
+// on failure; nothing is thrown.
+class TFleetHistory
+{
+public:
+    // Days after which an unsent document blocks the fiscal drive is 30;
+    // "due" warns from this age on.
+    static constexpr int UnsentDueDays = 25;
+
+    TFleetHistory();
+    ~TFleetHistory();
+    TFleetHistory(const TFleetHistory &) = delete;
+    TFleetHistory &operator=(const TFleetHistory &) = delete;
+
+    // The embedded database's file in the program's data folder.
+    static QString DefaultLocation(const QString &dataDir);
+
+    // location: a file path (SQLite; "sqlite:" before it is allowed) or
+    // "postgresql://user@host[:port]/dbname" (host may be a socket folder,
+    // percent-encoded). Creates or migrates the schema.
+    bool Open(const QString &location);
+    void Close();
+    bool IsOpen() const;
+
+    // The register's row is made or updated and the snapshot added, in one
+    // transaction.
+    bool Record(const TFleetSnapshot &snapshot);
+    // Registers whose latest snapshot says the fiscal drive expires, or the
+    // oldest unsent document or notification reaches UnsentDueDays, within
+    // `days` of `now`; soonest first.
+    bool Due(int days, const QDateTime &now, QList<TFleetDue> &due);
+    // One register's snapshots, newest first (at most `limit`).
+    bool History(const QString &kktNum, int limit, QList<TFleetSnapshot> &snapshots);
+    // The factory number last seen at an address, for a register that does
+    // not answer now; empty when none.
+    QString KktNumAt(const QString &address);
+
+    const QString &ErrorText() const { return FErrorText; }
+
+private:
+    struct TPrivate;
+    bool Fail(const QString &what, const QString &driverText);
+
+    std::unique_ptr<TPrivate> FPrivate;
+    QString FErrorText;
+};
