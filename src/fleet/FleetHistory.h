@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -39,7 +40,7 @@ struct TFleetDue
     QString KktNum = {};
     QString Name = {};
     QString Address = {};
-    QString Reason = {};   // "истекает срок ФН", "неотправленный документ ОФД достигает 25 дн." ...
+    QString Reason = {};   // "истекает срок действия ФН", "неотправленный документ ОФД достигнет 25 дн." ...
     QDate DueDate = {};    // when it happens
     int DaysLeft = 0;      // from today; negative: already past
     QDateTime TakenAt = {}; // the snapshot it relies on
@@ -78,7 +79,8 @@ public:
     // oldest unsent document or notification reaches UnsentDueDays, within
     // `days` of `now`; soonest first.
     bool Due(int days, const QDateTime &now, QList<TFleetDue> &due);
-    // One register's snapshots, newest first (at most `limit`).
+    // One register's snapshots, newest first (at most `limit`; 0: all). Name,
+    // Address and Model are the register's as last seen.
     bool History(const QString &kktNum, int limit, QList<TFleetSnapshot> &snapshots);
     // The factory number last seen at an address, for a register that does
     // not answer now; empty when none.
@@ -88,6 +90,7 @@ public:
 
 private:
     struct TPrivate;
+    bool Select(const QString &sql, const QVariantList &values, QList<TFleetSnapshot> &snapshots);
     bool Fail(const QString &what, const QString &driverText);
 
     std::unique_ptr<TPrivate> FPrivate;

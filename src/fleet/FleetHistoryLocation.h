@@ -1,0 +1,27 @@
+#pragma once
+
+#include "common/ByName.h"
+
+#include <QString>
+
+// Where the history database lives, read from what the user typed: an
+// SQLite file, or a PostgreSQL server given as a libpq-style URI.
+struct TFleetHistoryLocation
+{
+    TByName ByName = TByName();
+    QString Driver = {};   // "QSQLITE" or "QPSQL"
+    QString FilePath = {}; // SQLite
+    QString Host = {};     // PostgreSQL: a host name or a socket folder
+    int Port = -1;         // -1: libpq's default
+    QString User = {};
+    QString Database = {};
+    QString Options = {};  // further libpq keywords, "key=value;..."
+
+    bool IsPostgres() const { return Driver == QLatin1String("QPSQL"); }
+
+    // "sqlite:PATH" or a plain path; "postgresql://user@host[:port]/dbname"
+    // with the host percent-encoded or in "?host=/dir". A password in the
+    // URI is refused: libpq reads ~/.pgpass and PGPASSWORD itself, so it
+    // never shows on a command line or in an error text.
+    static bool Parse(const QString &location, TFleetHistoryLocation &parsed, QString &errorText);
+};
