@@ -8,6 +8,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+const QString TCrptReport::OnlineRefusal =
+    u"Не удается выполнить операцию.\r\n\r\nОтчет для ЦРПТ можно сформировать только если ККТ работает "
+    u"в автономном (offline) режиме."_s;
+const QString TCrptReport::NothingToReport =
+    u"Нет запрошенных данных.\n\nВ ФН нет непогашенных уведомлений о реализации маркированных товаров."_s;
+
 QString TCrptReport::FnStateRefusal(TFNStatus status)
 {
     if (status == fsFiscalMode)

@@ -15,6 +15,11 @@ inline const QString DownloadName = QStringLiteral("crpt_rep.cr");
 // The report begins with its own name, ended by a zero byte within these.
 constexpr int NameFieldSize = 66;
 
+// The refusals when the register works online, and when the drive holds
+// no notification to report.
+extern const QString OnlineRefusal;
+extern const QString NothingToReport;
+
 // Why the fiscal drive cannot form a report; empty in fiscal mode.
 QString FnStateRefusal(TFNStatus status);
 

@@ -9,11 +9,11 @@ class TQZFRZorv740Protocol;
 // Where a register is and how to open a session with it.
 struct TKktAddress
 {
-    QString IP;
+    QString IP = {};
     int Port = 0;
-    QString Login;
-    QString Pass;
-    QString ConnPass;
+    QString Login = {};
+    QString Pass = {};
+    QString ConnPass = {};
 };
 
 struct TKktProbeResult

@@ -28,8 +28,8 @@ class TKktScanner
 public:
     struct TCallbacks
     {
-        std::function<void(const QString &address)> Trying; // the address now being decided
-        std::function<void(const TKktScanRow &row)> Found;  // in address order
+        std::function<void(const QString &address)> Trying = {}; // the address now being decided
+        std::function<void(const TKktScanRow &row)> Found = {};  // in address order
     };
 
     static const QString FailedDescription;

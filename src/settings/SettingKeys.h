@@ -63,6 +63,9 @@ inline const TIntKey HealthShiftErrorHours{u"Health"_s, u"ShiftErrorHours"_s, 24
 inline const TIntKey HealthClockWarnSecs{u"Health"_s, u"ClockWarnSecs"_s, 60};
 inline const TIntKey HealthClockErrorSecs{u"Health"_s, u"ClockErrorSecs"_s, 300};
 
+// The history database of the command-line tool: a file path or
+// "postgresql://user@host/dbname"; empty: a file in the data folder.
+inline const TTextKey FleetDatabase{u"Fleet"_s, u"Database"_s, QString()};
 
 // The window's size when nothing is saved; a maximised window keeps its
 // normal size and place here.

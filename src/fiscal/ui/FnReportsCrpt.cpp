@@ -35,13 +35,11 @@ bool CheckCrptReportPossible(TOperation &op)
     if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetRegistrationInfo(0, false); }))
         return false;
     if (!op.Client().RegistrationInfo().KktMode.Offline) {
-        op.Refuse(u"Не удается выполнить операцию.\r\n\r\nОтчет для ЦРПТ можно сформировать только если ККТ работает "
-                  u"в автономном (offline) режиме."_s);
+        op.Refuse(TCrptReport::OnlineRefusal);
         return false;
     }
     if (fn.UnsignedNotifications_Qty <= 0) {
-        op.Refuse(u"Нет запрошенных данных.\n\n"_s
-                  u"В ФН нет непогашенных уведомлений о реализации маркированных товаров."_s);
+        op.Refuse(TCrptReport::NothingToReport);
         return false;
     }
     return true;

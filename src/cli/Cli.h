@@ -1,0 +1,8 @@
+#pragma once
+
+#include "shell/ProgramPaths.h"
+
+#include <QStringList>
+
+// zorv740-cli with its arguments (the program's name first); the exit code.
+int RunCli(const TProgramPaths &paths, const QStringList &arguments);

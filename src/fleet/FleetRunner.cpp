@@ -1,0 +1,99 @@
+#include "fleet/FleetRunner.h"
+
+#include "fleet/FleetSession.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr auto ProgressInterval = std::chrono::milliseconds(200);
+
+TConnectionParams ParamsFor(const TFleetTarget &target, TConnectionParams params)
+{
+    params.IPAddress = target.Entry.IP;
+    params.TcpPort = target.Entry.Port;
+    params.ConnectionPassword = target.Entry.ConnPass;
+    params.UserLogin = target.Entry.Login;
+    params.UserPass = target.Entry.Pass;
+    return params;
+}
+
+} // namespace
+
+TFleetResult TFleetRunner::RunOne(const TFleetTarget &target, const TFleetTask &task, const TConnectionParams &base)
+{
+    TFleetResult result{.Target = target};
+    TFleetSession session(target, ParamsFor(target, base));
+    // Every result names the register by its factory number.
+    result.Ok = session.Open()
+                && session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); })
+                && (result.KktNum = session.Client().CommonInfo().KktNum, task(session, result));
+    session.Close();
+    if (!result.Ok) {
+        result.ErrorCode = session.ErrorCode();
+        result.ErrorMessage = session.Headline().isEmpty() ? session.ErrorMessage()
+                                                           : session.Headline() + u": "_s + session.ErrorMessage();
+        result.Outcome = session.Outcome();
+        result.Snapshot.reset();
+    }
+    return result;
+}
+
+void TFleetRunner::Run(const QList<TFleetTarget> &targets, const TFleetTask &task, const TOptions &options)
+{
+    const int count = int(targets.size());
+    std::vector<std::optional<TFleetResult>> results(count);
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::atomic<int> next = 0;
+    int done = 0;
+    int failed = 0;
+
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++) {
+            TFleetResult result = RunOne(targets.at(i), task, options.Connection);
+            const std::lock_guard lock(mutex);
+            ++done;
+            failed += result.Ok ? 0 : 1;
+            results[i] = std::move(result);
+            arrived.notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    const int jobs = std::clamp(options.Jobs, 1, std::max(count, 1));
+    workers.reserve(jobs);
+    for (int j = 0; j < jobs; ++j)
+        workers.emplace_back(work);
+
+    int handed = 0;
+    std::unique_lock lock(mutex);
+    while (handed < count) {
+        arrived.wait_for(lock, ProgressInterval);
+        std::vector<TFleetResult> ready;
+        for (; handed < count && results[handed]; ++handed) {
+            ready.push_back(std::move(*results[handed]));
+            results[handed].reset();
+        }
+        const int doneNow = done;
+        const int failedNow = failed;
+        lock.unlock();
+        if (options.Progress)
+            options.Progress(doneNow, failedNow);
+        for (const TFleetResult &result : ready)
+            if (options.Done)
+                options.Done(result);
+        lock.lock();
+    }
+    lock.unlock();
+    for (std::thread &worker : workers)
+        worker.join();
+}
