@@ -2,14 +2,19 @@
 #include "emulator/FactoryIdentity.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QCoreApplication>
 #include <QHostAddress>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int BadArgumentsExitCode = 2;
+constexpr int MaxRegisters = 1000;
 
 int BadArguments(const QString &message)
 {
@@ -29,6 +34,54 @@ bool ParseDrop(const QString &text, TDropMoment moment, TConnectionDrop &drop)
     bool valid = false;
     drop.Occurrence = text.mid(colon + 1).toInt(&valid);
     return valid && drop.Occurrence >= 1;
+}
+
+// What the command line sets of a register's state, over a state file's.
+struct TIdentityArguments
+{
+    std::optional<QString> ConnectionPassword = {};
+    std::optional<QString> AdminPassword = {};
+    std::optional<QString> KktNum = {};
+    QString Mac = {};
+    std::optional<QDate> FnExpiry = {};
+};
+
+// The n-th of several registers counts its factory number up from the first.
+QString NthKktNum(const QString &first, int n)
+{
+    if (n == 0)
+        return first;
+    const QString number = QString::number(first.toULongLong() + quint64(n));
+    return number.size() >= first.size() ? number : number.rightJustified(first.size(), QLatin1Char('0'));
+}
+
+// Starts one register and prints where it listens; the exit code (0 when it runs).
+int StartRegister(TEmulatorHost &host, const QList<TConnectionDrop> &drops, const TIdentityArguments &identity,
+                  int index, QString &error)
+{
+    for (const TConnectionDrop &drop : drops)
+        host.Faults().DropConnection(drop);
+    if (!host.Start(&error))
+        return 1;
+    // Passwords and numbers given on the command line win over those of a
+    // state file.
+    bool identityValid = true;
+    host.WithState([&](TRegisterState &state) {
+        if (identity.ConnectionPassword)
+            state.SetConnectionPassword(*identity.ConnectionPassword);
+        if (identity.AdminPassword)
+            state.SetUserPassword(QStringLiteral("admin"), *identity.AdminPassword);
+        if (identity.FnExpiry)
+            state.FiscalDrive.ExpiryDate = TDateTime::FromDate(*identity.FnExpiry);
+        if (identity.KktNum || !identity.Mac.isEmpty() || index > 0)
+            identityValid = ApplyFactoryIdentity(
+                state, NthKktNum(identity.KktNum.value_or(state.Identity.KktNum), index), identity.Mac, error);
+    });
+    if (!identityValid)
+        return BadArgumentsExitCode;
+    std::printf("listening on %s:%u\n", qPrintable(host.Address()), unsigned(host.Port()));
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -96,12 +149,22 @@ int main(int argc, char **argv)
         QStringLiteral("drop-before"),
         QStringLiteral("Close the connection on the command without performing it; COMMAND:N as for --drop-after."),
         QStringLiteral("COMMAND[:N]"));
+    const QCommandLineOption registersOption(
+        QStringLiteral("registers"),
+        QStringLiteral("Serve N registers (default 1) on the ports from --port on, their factory numbers counting up "
+                       "from --factory-number; each prints its \"listening on\" line. Not with --state."),
+        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption expiryOption(
+        QStringLiteral("fn-expiry"),
+        QStringLiteral("Date until which the fiscal drive is valid, yyyy-MM-dd (default 2027-03-15)."),
+        QStringLiteral("DATE"));
     const QCommandLineOption awayOption(
         QStringLiteral("away-after-drop"),
         QStringLiteral("After a drop, take no connections for the restart time, as if the power had gone."));
     parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption,
                        restartOption, legacyOption, reachableOption, pollsOption, print639Option, unprintedOption,
-                       kktNumOption, macOption, dropAfterOption, dropBeforeOption, awayOption});
+                       kktNumOption, macOption, dropAfterOption, dropBeforeOption, awayOption,
+                       registersOption, expiryOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return BadArguments(parser.errorText());
@@ -158,30 +221,40 @@ int main(int argc, char **argv)
             drops.append(drop);
         }
 
-    TEmulatorHost host(options);
-    for (const TConnectionDrop &drop : std::as_const(drops))
-        host.Faults().DropConnection(drop);
-    QString error;
-    if (!host.Start(&error)) {
-        std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
-        return 1;
+    bool countValid = false;
+    const int count = parser.value(registersOption).toInt(&countValid);
+    if (!countValid || count < 1 || count > MaxRegisters)
+        return BadArguments(QStringLiteral("bad number of registers \"%1\" (1 to %2)")
+                                .arg(parser.value(registersOption))
+                                .arg(MaxRegisters));
+    if (count > 1 && !options.StateFile.isEmpty())
+        return BadArguments(QStringLiteral("--state keeps one register; not with --registers"));
+    if (count > 1 && (port == 0 ? false : port + count - 1 > 65535))
+        return BadArguments(QStringLiteral("the ports from %1 on do not hold %2 registers").arg(port).arg(count));
+    if (count > 1 && parser.isSet(macOption))
+        return BadArguments(QStringLiteral("one --mac cannot serve several registers"));
+
+    const TIdentityArguments identity{
+        .ConnectionPassword = parser.isSet(connectionPasswordOption) ? std::optional(options.ConnectionPassword)
+                                                                     : std::nullopt,
+        .AdminPassword = parser.isSet(adminPasswordOption) ? std::optional(options.AdminPassword) : std::nullopt,
+        .KktNum = parser.isSet(kktNumOption) ? std::optional(parser.value(kktNumOption)) : std::nullopt,
+        .Mac = parser.value(macOption),
+        .FnExpiry = parser.isSet(expiryOption) ? std::optional(QDate::fromString(parser.value(expiryOption), Qt::ISODate))
+                                               : std::nullopt};
+    if (identity.FnExpiry && !identity.FnExpiry->isValid())
+        return BadArguments(QStringLiteral("bad date \"%1\", expected yyyy-MM-dd").arg(parser.value(expiryOption)));
+    std::vector<std::unique_ptr<TEmulatorHost>> hosts;
+    for (int i = 0; i < count; ++i) {
+        TEmulatorOptions own = options;
+        own.Port = options.Port == 0 ? 0 : quint16(options.Port + i);
+        QString error;
+        const int code = StartRegister(*hosts.emplace_back(std::make_unique<TEmulatorHost>(own)), drops, identity, i,
+                                       error);
+        if (code != 0) {
+            std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
+            return code;
+        }
     }
-    // Passwords and numbers given on the command line win over those of a
-    // state file.
-    bool identityValid = true;
-    host.WithState([&](TRegisterState &state) {
-        if (parser.isSet(connectionPasswordOption))
-            state.SetConnectionPassword(options.ConnectionPassword);
-        if (parser.isSet(adminPasswordOption))
-            state.SetUserPassword(QStringLiteral("admin"), options.AdminPassword);
-        if (parser.isSet(kktNumOption) || parser.isSet(macOption))
-            identityValid = ApplyFactoryIdentity(
-                state, parser.isSet(kktNumOption) ? parser.value(kktNumOption) : state.Identity.KktNum,
-                parser.value(macOption), error);
-    });
-    if (!identityValid)
-        return BadArguments(error);
-    std::printf("listening on %s:%u\n", qPrintable(host.Address()), unsigned(host.Port()));
-    std::fflush(stdout);
     return app.exec();
 }
