@@ -41,6 +41,10 @@ struct TFleetHistory::TPrivate
 {
     QString ConnectionName;
     QString Location; // as the user gave it; it never holds a password
+    // Prepared once: PostgreSQL would otherwise prepare and drop them on
+    // the server for every snapshot.
+    std::optional<QSqlQuery> UpsertRegister;
+    std::optional<QSqlQuery> InsertSnapshot;
 };
 
 namespace {
@@ -87,7 +91,7 @@ QDate DateSeenBy(const QDateTime &moment, const QDateTime &now)
 
 // The register's row follows its newest snapshot, out of order ones too;
 // a blank field (taken by address, no name) never wipes a known value.
-QString UpsertRegisterSql()
+QString MakeUpsertRegisterSql()
 {
     QStringList sets;
     for (const QString &column : {u"name"_s, u"address"_s, u"model"_s})
@@ -102,6 +106,8 @@ QString UpsertRegisterSql()
         + sets.join(u", "_s);
 }
 
+const QString UpsertRegisterSql = MakeUpsertRegisterSql();
+
 const QString InsertSnapshotSql =
     u"INSERT INTO snapshots (id, kkt_num, taken_at, source, kind, worst, fn_expiry, unsent_docs,"
     u" oldest_unsent_doc, unsent_notifications, oldest_unsent_notification, data)"
@@ -113,11 +119,16 @@ const QString SelectSnapshotsSql =
     u" s.unsent_docs, s.oldest_unsent_doc, s.unsent_notifications, s.oldest_unsent_notification, s.data"
     u" FROM snapshots s JOIN registers r ON r.kkt_num = s.kkt_num"_s;
 
-// The index (kkt_num, taken_at) answers the MAX of each register. Two
-// snapshots of one moment: the one with the smaller id is kept.
-const QString SelectLatestSql = SelectSnapshotsSql
-    + u" WHERE s.taken_at = (SELECT MAX(l.taken_at) FROM snapshots l WHERE l.kkt_num = s.kkt_num)"
-      u" ORDER BY s.kkt_num, s.id"_s;
+// Each register's newest snapshot: Record keeps last_seen at its time,
+// which the index (kkt_num, taken_at) then finds. CROSS JOIN makes SQLite,
+// which has no statistics, walk the few registers rather than every
+// snapshot; PostgreSQL plans it as any inner join. Two snapshots of one
+// moment both come; Due keeps the first.
+const QString SelectLatestSql =
+    u"SELECT s.kkt_num, r.name, r.address, r.model, s.taken_at, s.source, s.kind, s.worst, s.fn_expiry,"
+    u" s.unsent_docs, s.oldest_unsent_doc, s.unsent_notifications, s.oldest_unsent_notification, s.data"
+    u" FROM registers r CROSS JOIN snapshots s WHERE s.kkt_num = r.kkt_num AND s.taken_at = r.last_seen"
+    u" ORDER BY r.kkt_num, s.id"_s;
 
 TFleetSnapshot ReadSnapshot(const QSqlQuery &query)
 {
@@ -143,13 +154,25 @@ TFleetSnapshot ReadSnapshot(const QSqlQuery &query)
     return snapshot;
 }
 
+bool ExecPrepared(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    return query.exec();
+}
+
 bool Exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
+    return query.prepare(sql) && ExecPrepared(query, values);
+}
+
+bool Prepare(QSqlDatabase &db, const QString &sql, std::optional<QSqlQuery> &query, QString &errorText)
+{
+    query.emplace(db);
+    if (query->prepare(sql))
+        return true;
+    errorText = query->lastError().text();
+    return false;
 }
 
 void Configure(QSqlDatabase &db, const TFleetHistoryLocation &where)
@@ -225,10 +248,17 @@ bool TFleetHistory::Open(const QString &location)
             FErrorText = u"Не удается открыть базу истории %1: %2"_s.arg(shown, db.lastError().text());
         else if (!TFleetHistorySchema::Run(db, where.IsPostgres() ? PostgresSettings : SqlitePragmas, FErrorText))
             FErrorText = u"Не удается открыть базу истории %1: %2"_s.arg(shown, FErrorText);
-        else
-            opened = TFleetHistorySchema::Migrate(db, shown, FErrorText);
-        if (!opened)
+        else if (TFleetHistorySchema::Migrate(db, shown, FErrorText)) {
+            opened = Prepare(db, UpsertRegisterSql, FPrivate->UpsertRegister, FErrorText)
+                && Prepare(db, InsertSnapshotSql, FPrivate->InsertSnapshot, FErrorText);
+            if (!opened)
+                FErrorText = u"Не удается открыть базу истории %1: %2"_s.arg(shown, FErrorText);
+        }
+        if (!opened) {
+            FPrivate->UpsertRegister.reset();
+            FPrivate->InsertSnapshot.reset();
             db.close();
+        }
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(name);
@@ -243,6 +273,8 @@ void TFleetHistory::Close()
 {
     if (FPrivate->ConnectionName.isEmpty())
         return;
+    FPrivate->UpsertRegister.reset();
+    FPrivate->InsertSnapshot.reset();
     QSqlDatabase::database(FPrivate->ConnectionName, false).close();
     QSqlDatabase::removeDatabase(FPrivate->ConnectionName);
     FPrivate->ConnectionName.clear();
@@ -268,20 +300,19 @@ bool TFleetHistory::Record(const TFleetSnapshot &snapshot)
     if (!TFleetHistorySchema::BeginWrite(db, driverText))
         return Fail(u"Не удается записать снимок ККТ %1 в базу истории"_s.arg(snapshot.KktNum), driverText);
     const QString takenAt = TimeText(snapshot.TakenAt);
-    bool written = false;
-    {
-        QSqlQuery query(db);
-        written = Exec(query, UpsertRegisterSql(),
-                       {snapshot.KktNum, Text(snapshot.Name), Text(snapshot.Address), Text(snapshot.Model), takenAt,
-                        takenAt})
-            && Exec(query, InsertSnapshotSql,
-                    {QUuid::createUuid().toString(QUuid::WithoutBraces), snapshot.KktNum, takenAt,
-                     Text(snapshot.Source), Text(snapshot.Kind), Text(snapshot.Worst), OptionalDate(snapshot.FnExpiry),
-                     snapshot.UnsentDocs, OptionalTime(snapshot.OldestUnsentDoc), snapshot.UnsentNotifications,
-                     OptionalTime(snapshot.OldestUnsentNotification), Text(snapshot.Data)});
-        if (!written)
-            driverText = query.lastError().text();
-    }
+    QSqlQuery &upsert = *FPrivate->UpsertRegister;
+    QSqlQuery &insert = *FPrivate->InsertSnapshot;
+    bool written = ExecPrepared(upsert, {snapshot.KktNum, Text(snapshot.Name), Text(snapshot.Address),
+                                         Text(snapshot.Model), takenAt, takenAt})
+        && ExecPrepared(insert, {QUuid::createUuid().toString(QUuid::WithoutBraces), snapshot.KktNum, takenAt,
+                                 Text(snapshot.Source), Text(snapshot.Kind), Text(snapshot.Worst),
+                                 OptionalDate(snapshot.FnExpiry), snapshot.UnsentDocs,
+                                 OptionalTime(snapshot.OldestUnsentDoc), snapshot.UnsentNotifications,
+                                 OptionalTime(snapshot.OldestUnsentNotification), Text(snapshot.Data)});
+    if (!written) // exec clears the error of a statement that succeeds
+        driverText = (upsert.lastError().isValid() ? upsert : insert).lastError().text();
+    upsert.finish();
+    insert.finish();
     if (!written)
         TFleetHistorySchema::Rollback(db);
     else

@@ -292,6 +292,8 @@ TYPED_TEST(FleetHistoryTest, DueReadsEachRegistersLatestSnapshot)
     this->Record(expiring(u"G"_s, {2025, 3, 20}, taken));     // A's day: by number
     this->Record(expiring(u"D"_s, {2025, 3, 12}, u"2025-01-01T10:00:00.000Z"_s));
     this->Record(expiring(u"D"_s, {2026, 3, 12}, taken));     // replaced since
+    this->Record(expiring(u"K"_s, {2025, 3, 25}, taken));     // two of one moment: once
+    this->Record(expiring(u"K"_s, {2025, 3, 25}, taken));
     TFleetSnapshot unsentDoc = Snapshot(u"C"_s, taken);
     unsentDoc.UnsentDocs = 2;
     unsentDoc.OldestUnsentDoc = Utc(u"2025-02-20T09:00:00.000Z"_s);
@@ -308,6 +310,7 @@ TYPED_TEST(FleetHistoryTest, DueReadsEachRegistersLatestSnapshot)
         {u"C"_s, document, {2025, 3, 17}, 7},
         {u"A"_s, expiry, {2025, 3, 20}, 10},
         {u"G"_s, expiry, {2025, 3, 20}, 10},
+        {u"K"_s, expiry, {2025, 3, 25}, 15},
         {u"H"_s, expiry, {2025, 4, 9}, 30},
     };
     QList<TFleetDue> due;
