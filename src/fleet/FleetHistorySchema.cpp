@@ -88,14 +88,17 @@ bool MigrateLocked(QSqlDatabase &db, const QString &location, QString &errorText
         errorText = u"Не удается прочитать версию схемы базы истории %1: %2"_s.arg(location, driverText);
         return false;
     }
+    // One-pass arg() throughout: a socket folder in the location reads "%2F".
+    const QString known = QString::number(TFleetHistorySchema::Version());
     if (version > TFleetHistorySchema::Version()) {
         errorText = u"База истории %1 создана более новой версией программы (схема %2, эта программа знает "
-                    u"схему до %3); обновите программу."_s.arg(location).arg(version).arg(TFleetHistorySchema::Version());
+                    u"схему до %3); обновите программу."_s.arg(location, QString::number(version), known);
         return false;
     }
     for (int next = version + 1; next <= TFleetHistorySchema::Version(); ++next) {
         if (!TFleetHistorySchema::Run(db, Steps().at(next - 1), driverText) || !NoteVersion(db, next, driverText)) {
-            errorText = u"Не удается обновить схему базы истории %1 до версии %2: %3"_s.arg(location).arg(next).arg(driverText);
+            errorText = u"Не удается обновить схему базы истории %1 до версии %2: %3"_s.arg(
+                location, QString::number(next), driverText);
             return false;
         }
     }

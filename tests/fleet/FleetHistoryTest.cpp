@@ -173,7 +173,8 @@ TYPED_TEST(FleetHistoryTest, ADatabaseOfANewerProgramIsRefusedAndLeftAlone)
 
     EXPECT_FALSE(this->FHistory.Open(this->FLocation));
     EXPECT_FALSE(this->FHistory.IsOpen());
-    EXPECT_TRUE(this->FHistory.ErrorText().contains(u"более новой версией программы (схема 99"_s))
+    const QString refusal = this->FLocation + u" создана более новой версией программы (схема 99"_s;
+    EXPECT_TRUE(this->FHistory.ErrorText().contains(refusal))
         << this->FHistory.ErrorText().toStdString();
     EXPECT_TRUE(ExecBeside(this->FLocation, u"DELETE FROM schema_version WHERE version = 99"_s, error));
     ASSERT_TRUE(this->FHistory.Open(this->FLocation)) << this->FHistory.ErrorText().toStdString();

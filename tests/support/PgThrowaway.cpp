@@ -77,7 +77,7 @@ bool TPgThrowaway::Start()
                        true)
         && RunTool(u"pg_ctl"_s,
                    {u"-D"_s, DataDir(FFolder), u"-l"_s, FFolder.filePath(u"server.log"_s), u"-w"_s, u"-o"_s,
-                    u"-k '%1' -p %2 -c listen_addresses='' -c fsync=off -c synchronous_commit=off"_s.arg(folder).arg(Port),
+                    u"-k '%1' -p %2 -c listen_addresses='' -c fsync=off -c synchronous_commit=off"_s.arg(folder, QString::number(Port)),
                     u"start"_s},
                    true);
     return FRunning;
