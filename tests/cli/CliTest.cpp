@@ -1,0 +1,232 @@
+#include "CliFleet.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A member of nested objects: At(line, "data/fn/number").
+QJsonValue At(const QJsonObject &object, const char *path)
+{
+    QJsonValue value = object;
+    for (const QString &key : QString::fromLatin1(path).split(u'/'))
+        value = value.toObject().value(key);
+    return value;
+}
+
+QJsonObject ReadJsonFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void WriteJsonFile(const QString &path, const QJsonObject &object)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(object).toJson());
+}
+
+class CliTest : public ::testing::Test
+{
+protected:
+    TCliFleet Fleet;
+};
+
+} // namespace
+
+TEST_F(CliTest, StatusOfTheWholeListGivesOneObjectPerRegisterAndTheRightFailures)
+{
+    Fleet.AddRegister();
+    Fleet.AddRegister();
+    Fleet.AddWrongPasswordRegister();
+    Fleet.AddStoppedRegister();
+    Fleet.WriteSettings();
+
+    const TCliOutput output = Fleet.Run({"status", "--all", "--json", "--jobs", "3"});
+    EXPECT_EQ(output.ExitCode, 1) << output.Err.toStdString();
+    const QList<QJsonObject> lines = output.JsonLines();
+    ASSERT_EQ(lines.size(), 4) << output.Out.toStdString();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i]["number"].toInt(), i + 1);
+        EXPECT_EQ(lines[i]["name"].toString(), QStringLiteral("Касса %1").arg(i + 1));
+    }
+    EXPECT_TRUE(lines[0]["ok"].toBool());
+    EXPECT_EQ(lines[0]["kktNum"].toString(), TCliFleet::KktNum(1));
+    EXPECT_EQ(At(lines[0], "data/fn/number").toString(), QStringLiteral("7380440800123456"));
+    EXPECT_TRUE(lines[1]["ok"].toBool());
+    EXPECT_EQ(lines[1]["kktNum"].toString(), TCliFleet::KktNum(2));
+    // The register's own code and text for the wrong password; -1 for the
+    // register that is not there.
+    EXPECT_FALSE(lines[2]["ok"].toBool());
+    EXPECT_GT(lines[2]["errorCode"].toInt(), 0);
+    EXPECT_FALSE(lines[2]["errorMessage"].toString().isEmpty());
+    EXPECT_FALSE(lines[3]["ok"].toBool());
+    EXPECT_EQ(lines[3]["errorCode"].toInt(), -1);
+    EXPECT_TRUE(lines[3]["errorMessage"].toString().startsWith(QStringLiteral("Нет связи с ККТ")));
+    // No password ever reaches the output, nor stays readable in the settings.
+    for (const QString &text : {output.Out, output.Err})
+        EXPECT_FALSE(text.contains(TCliFleet::Password));
+    QFile settings(Fleet.SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains(TCliFleet::Password.toUtf8()));
+}
+
+TEST_F(CliTest, ExitCodesTellSuccessFailureAndBadUsage)
+{
+    Fleet.AddRegister();
+    Fleet.AddStoppedRegister();
+    Fleet.WriteSettings();
+    const struct
+    {
+        QStringList Arguments;
+        int ExitCode;
+        const char *ErrorHas;
+    } cases[] = {
+        {{"status", "--kkt", "1"}, 0, ""},
+        {{"info", "--kkt", "Касса 1"}, 0, ""},
+        {{"status", "--kkt", "2"}, 1, ""},
+        {{"status", "--kkt", "7"}, 2, "Нет ККТ с номером 7"},
+        {{"status", "--kkt", "Касса 9"}, 2, "Нет ККТ \"Касса 9\""},
+        {{"status"}, 2, "Не указана ККТ"},
+        {{"status", "--kkt", "1", "--jobs", "0"}, 2, "--jobs"},
+        {{"time", "--kkt", "1"}, 2, "--show"},
+        {{"shift", "reopen", "--kkt", "1"}, 2, "open | close | status"},
+        {{"report", "doc", "x", "--kkt", "1"}, 2, "report doc"},
+        {{"config", "export", Fleet.Path("a.json"), "--all"}, 2, "одной ККТ"},
+        {{"firmware", Fleet.Path("other.bin"), "--kkt", "1"}, 2, "740RU300.bin"},
+        {{"status", "--kkt", "1", "--no-such-option"}, 2, "no-such-option"},
+        {{"frobnicate"}, 2, "неизвестная команда"},
+        {{"status", "--help"}, 0, ""},
+        {{"--help"}, 0, ""},
+    };
+    for (const auto &c : cases) {
+        const TCliOutput output = Fleet.Run(c.Arguments);
+        EXPECT_EQ(output.ExitCode, c.ExitCode) << c.Arguments.join(' ').toStdString() << "\n" << output.Err.toStdString();
+        EXPECT_TRUE(output.Err.contains(QString::fromUtf8(c.ErrorHas)))
+            << c.Arguments.join(' ').toStdString() << "\n" << output.Err.toStdString();
+    }
+}
+
+TEST_F(CliTest, ARegisterByAddressTakesItsCredentialsFromAFile)
+{
+    TEmulatorHost &host = Fleet.AddRegister();
+    Fleet.WriteSettings();
+    QFile password(Fleet.Path("pass.txt"));
+    ASSERT_TRUE(password.open(QIODevice::WriteOnly));
+    password.write(TCliFleet::Password.toUtf8() + "\n");
+    password.close();
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(host.Port());
+
+    const TCliOutput listed = Fleet.Run({"info", "--kkt", address, "--json"});
+    EXPECT_EQ(listed.ExitCode, 0) << listed.Out.toStdString();
+    const TCliOutput given =
+        Fleet.Run({"info", "--kkt", address, "--login", "admin", "--password-file", password.fileName(), "--json"});
+    EXPECT_EQ(given.ExitCode, 0) << given.Out.toStdString();
+    ASSERT_EQ(given.JsonLines().size(), 1);
+    EXPECT_EQ(given.JsonLines()[0]["kktNum"].toString(), TCliFleet::KktNum(1));
+    const TCliOutput missing = Fleet.Run({"info", "--kkt", address, "--password-file", Fleet.Path("none.txt")});
+    EXPECT_EQ(missing.ExitCode, 2);
+}
+
+TEST_F(CliTest, AConfigurationExportedAndImportedIntoAnotherRegisterExportsEqualUnknownMembersKept)
+{
+    TEmulatorHost &source = Fleet.AddRegister();
+    Fleet.AddRegister();
+    Fleet.WriteSettings();
+    Q_UNUSED(source);
+    const QString first = Fleet.Path("first.json");
+    ASSERT_EQ(Fleet.Run({"config", "export", first, "--kkt", "1"}).ExitCode, 0);
+    EXPECT_EQ(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    QJsonObject exported = ReadJsonFile(first);
+    for (const char *section : {"headers", "net", "ofd", "options", "servers", "users"})
+        EXPECT_TRUE(exported[section].isObject()) << section;
+    // A value of the source's own and a member no register knows yet.
+    QJsonObject ofd = exported["ofd"].toObject();
+    ofd["futureMember"] = QJsonObject{{"level", 3}};
+    exported["ofd"] = ofd;
+    QJsonObject headers = exported["headers"].toObject();
+    for (auto member = headers.begin(); member != headers.end(); ++member)
+        if (member.value().isString())
+            member.value() = QStringLiteral("Магазин №2");
+    exported["headers"] = headers;
+    WriteJsonFile(first, exported);
+
+    const TCliOutput imported = Fleet.Run({"config", "import", first, "--kkt", "2", "--json"});
+    ASSERT_EQ(imported.ExitCode, 0) << imported.Out.toStdString();
+    EXPECT_EQ(At(imported.JsonLines()[0], "data/written").toArray().size(), 6);
+    EXPECT_TRUE(At(imported.JsonLines()[0], "data/restartNeeded").toBool());
+
+    const QString second = Fleet.Path("second.json");
+    ASSERT_EQ(Fleet.Run({"config", "export", second, "--kkt", "2"}).ExitCode, 0);
+    EXPECT_EQ(ReadJsonFile(second), exported);
+    EXPECT_EQ(ReadJsonFile(second)["headers"], headers);
+}
+
+TEST_F(CliTest, AnImportOfOneSectionWritesOnlyItAndABadFileWritesNothing)
+{
+    Fleet.AddRegister();
+    Fleet.WriteSettings();
+    const QString before = Fleet.Path("before.json");
+    ASSERT_EQ(Fleet.Run({"config", "export", before, "--kkt", "1"}).ExitCode, 0);
+    QJsonObject headers = ReadJsonFile(before)["headers"].toObject();
+    ASSERT_FALSE(headers.isEmpty());
+
+    const QString bad = Fleet.Path("bad.json");
+    WriteJsonFile(bad, QJsonObject{{"headers", headers}, {"printer", QJsonObject{}}});
+    const TCliOutput refused = Fleet.Run({"config", "import", bad, "--kkt", "1"});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_TRUE(refused.Out.contains(QStringLiteral("неизвестный раздел \"printer\""))) << refused.Out.toStdString();
+
+    const QString one = Fleet.Path("one.json");
+    WriteJsonFile(one, QJsonObject{{"headers", headers}});
+    const TCliOutput written = Fleet.Run({"config", "import", one, "--kkt", "1", "--json"});
+    ASSERT_EQ(written.ExitCode, 0) << written.Out.toStdString();
+    EXPECT_EQ(At(written.JsonLines()[0], "data/written").toArray(), QJsonArray{"headers"});
+    const QString after = Fleet.Path("after.json");
+    ASSERT_EQ(Fleet.Run({"config", "export", after, "--kkt", "1"}).ExitCode, 0);
+    EXPECT_EQ(ReadJsonFile(after), ReadJsonFile(before));
+}
+
+TEST_F(CliTest, TheClockIsSetToThisComputersTime)
+{
+    TEmulatorHost &host = Fleet.AddRegister();
+    Fleet.WriteSettings();
+    host.WithState([](TRegisterState &state) { state.ClockOffsetSecs = -3 * 3600; });
+    const auto difference = [&] {
+        const TCliOutput shown = Fleet.Run({"time", "--show", "--kkt", "1", "--json"});
+        EXPECT_EQ(shown.ExitCode, 0) << shown.Out.toStdString();
+        return At(shown.JsonLines().value(0), "data/differenceSeconds").toInteger();
+    };
+    EXPECT_LT(difference(), -3 * 3600 + 5);
+    ASSERT_EQ(Fleet.Run({"time", "--set-now", "--kkt", "1"}).ExitCode, 0);
+    EXPECT_LE(qAbs(difference()), 2);
+}
+
+TEST_F(CliTest, AShiftOpensOnceAndClosesWithItsDocumentAsText)
+{
+    Fleet.AddRegister();
+    Fleet.WriteSettings();
+    const TCliOutput opened = Fleet.Run({"shift", "open", "--kkt", "1", "--json"});
+    ASSERT_EQ(opened.ExitCode, 0) << opened.Out.toStdString();
+    const int number = At(opened.JsonLines()[0], "data/shift").toInt();
+    EXPECT_GT(number, 0);
+    EXPECT_TRUE(At(opened.JsonLines()[0], "data/document").toString().contains(QStringLiteral("ОТКРЫТИИ СМЕНЫ")));
+
+    const TCliOutput again = Fleet.Run({"shift", "open", "--kkt", "1"});
+    EXPECT_EQ(again.ExitCode, 1);
+    EXPECT_TRUE(again.Out.contains(QStringLiteral("Смена уже открыта"))) << again.Out.toStdString();
+
+    const TCliOutput status = Fleet.Run({"shift", "status", "--kkt", "1", "--json"});
+    EXPECT_TRUE(At(status.JsonLines()[0], "data/open").toBool());
+    const TCliOutput closed = Fleet.Run({"shift", "close", "--kkt", "1"});
+    EXPECT_EQ(closed.ExitCode, 0) << closed.Out.toStdString();
+    EXPECT_TRUE(closed.Out.contains(QStringLiteral("Смена закрыта, номер %1").arg(number)));
+}
