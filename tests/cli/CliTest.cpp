@@ -1,4 +1,5 @@
 #include "CliFleet.h"
+#include "PgThrowaway.h"
 
 #include <QDate>
 #include <QFile>
@@ -229,4 +230,117 @@ TEST_F(CliTest, AShiftOpensOnceAndClosesWithItsDocumentAsText)
     const TCliOutput closed = Fleet.Run({"shift", "close", "--kkt", "1"});
     EXPECT_EQ(closed.ExitCode, 0) << closed.Out.toStdString();
     EXPECT_TRUE(closed.Out.contains(QStringLiteral("Смена закрыта, номер %1").arg(number)));
+}
+
+namespace {
+
+// The history on SQLite (named by the settings, "--db" alone) and on a
+// PostgreSQL server of the test's own.
+class CliHistoryTest : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        if (QString::fromLatin1(GetParam()) == u"sqlite") {
+            Extra = QStringLiteral("[Fleet]\nDatabase=") + Fleet.Path("history.sqlite") + u'\n';
+            Db = {QStringLiteral("--db")};
+            return;
+        }
+        if (TPgThrowaway::FindBinDir().isEmpty())
+            GTEST_SKIP() << "PostgreSQL is not installed";
+        ASSERT_TRUE(Server.Start()) << Server.ErrorText().toStdString();
+        QString uri;
+        ASSERT_TRUE(Server.CreateDatabase(QStringLiteral("fleet"), uri)) << Server.ErrorText().toStdString();
+        Db = {QStringLiteral("--db"), uri};
+    }
+
+    TCliOutput Run(QStringList arguments) const { return Fleet.Run(arguments << Db); }
+
+    TCliFleet Fleet;
+    TPgThrowaway Server;
+    QString Extra;
+    QStringList Db;
+};
+
+} // namespace
+
+TEST_P(CliHistoryTest, WhatHealthSawIsDueFromTheHistoryAlsoWhenTheRegisterIsOff)
+{
+    const QDate today = QDate::currentDate();
+    TEmulatorHost &soon = Fleet.AddRegister();
+    soon.WithState([&](TRegisterState &state) { state.FiscalDrive.ExpiryDate = TDateTime::FromDate(today.addDays(10)); });
+    TEmulatorHost &later = Fleet.AddRegister();
+    later.WithState([&](TRegisterState &state) { state.FiscalDrive.ExpiryDate = TDateTime::FromDate(today.addDays(400)); });
+    Fleet.WriteSettings(Extra);
+
+    const TCliOutput health = Run({"health", "--all", "--json"});
+    ASSERT_EQ(health.ExitCode, 0) << health.Out.toStdString() << health.Err.toStdString();
+    EXPECT_EQ(At(health.JsonLines()[0], "data/worst").toString(), QStringLiteral("ошибка"));
+    soon.Stop();
+
+    const TCliOutput due = Run({"due", "--days", "30", "--json"});
+    ASSERT_EQ(due.ExitCode, 0) << due.Err.toStdString();
+    QStringList expiring;
+    QStringList unsent;
+    for (const QJsonObject &line : due.JsonLines()) {
+        if (line["reason"].toString().contains(QStringLiteral("срок действия ФН"))) {
+            expiring.append(line["kktNum"].toString());
+            EXPECT_EQ(line["daysLeft"].toInt(), 10);
+            EXPECT_EQ(line["date"].toString(), today.addDays(10).toString(Qt::ISODate));
+        } else {
+            unsent.append(line["kktNum"].toString());
+            EXPECT_LT(line["daysLeft"].toInt(), 0); // the stand-in's unsent documents are a year old
+        }
+        EXPECT_FALSE(line["snapshotTakenAt"].toString().isEmpty());
+    }
+    EXPECT_EQ(expiring, QStringList{TCliFleet::KktNum(1)});
+    EXPECT_EQ(unsent.size(), 2);
+
+    const TCliOutput table = Run({"due", "--days", "30"});
+    EXPECT_TRUE(table.Out.contains(QStringLiteral("Касса 1"))) << table.Out.toStdString();
+    const TCliOutput history = Run({"history", "--kkt", "1", "--json"});
+    ASSERT_EQ(history.ExitCode, 0) << history.Err.toStdString();
+    ASSERT_EQ(history.JsonLines().size(), 1);
+    EXPECT_EQ(history.JsonLines()[0]["kind"].toString(), QStringLiteral("health"));
+    EXPECT_EQ(history.JsonLines()[0]["kktNum"].toString(), TCliFleet::KktNum(1));
+}
+
+TEST_P(CliHistoryTest, AStatusOfAFailingRegisterIsNotRecordedAndNoPasswordIsStored)
+{
+    Fleet.AddRegister();
+    Fleet.AddStoppedRegister();
+    Fleet.WriteSettings(Extra);
+    EXPECT_EQ(Run({"status", "--all"}).ExitCode, 1);
+    EXPECT_EQ(Run({"history", "--kkt", TCliFleet::KktNum(1), "--json"}).JsonLines().size(), 1);
+    const TCliOutput none = Run({"history", "--kkt", "2"});
+    EXPECT_EQ(none.ExitCode, 1);
+    EXPECT_TRUE(none.Err.contains(QStringLiteral("нет записей"))) << none.Err.toStdString();
+    if (QString::fromLatin1(GetParam()) == u"sqlite") {
+        QFile database(Fleet.Path("history.sqlite"));
+        ASSERT_TRUE(database.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(database.readAll().contains(TCliFleet::Password.toUtf8()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, CliHistoryTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST_F(CliTest, AHistoryThatCannotBeOpenedIsNamedWithTheDriversMessage)
+{
+    Fleet.AddRegister();
+    Fleet.WriteSettings();
+    const TCliOutput output = Fleet.Run({"status", "--kkt", "1", "--db", "/proc/no/such/folder/h.sqlite"});
+    EXPECT_EQ(output.ExitCode, 1);
+    EXPECT_TRUE(output.Err.contains(QStringLiteral("/proc/no/such/folder"))) << output.Err.toStdString();
+    EXPECT_TRUE(output.Out.isEmpty()); // nothing was asked of the register
+    QFile notADatabase(Fleet.Path("notes.sqlite"));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write(QByteArray(4096, 'x'));
+    notADatabase.close();
+    const TCliOutput driver = Fleet.Run({"due", "--db", notADatabase.fileName()});
+    EXPECT_EQ(driver.ExitCode, 1);
+    EXPECT_TRUE(driver.Err.contains(QStringLiteral("not a database"))) << driver.Err.toStdString();
+    const TCliOutput withPassword =
+        Fleet.Run({"due", "--db", "postgresql://fleet:Sekret-7341@127.0.0.1/fleet"});
+    EXPECT_EQ(withPassword.ExitCode, 1);
+    EXPECT_FALSE(withPassword.Err.contains(TCliFleet::Password)) << withPassword.Err.toStdString();
 }
