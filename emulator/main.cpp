@@ -56,9 +56,10 @@ QString NthKktNum(const QString &first, int n)
 }
 
 // Starts one register and prints where it listens; the exit code (0 when it runs).
-int StartRegister(TEmulatorHost &host, const QList<TConnectionDrop> &drops, const TIdentityArguments &identity,
-                  int index, QString &error)
+int StartRegister(TEmulatorHost &host, const QList<TConnectionDrop> &drops, int answerDelayMs,
+                  const TIdentityArguments &identity, int index, QString &error)
 {
+    host.Faults().SetAnswerDelayMs(answerDelayMs);
     for (const TConnectionDrop &drop : drops)
         host.Faults().DropConnection(drop);
     if (!host.Start(&error))
@@ -154,6 +155,11 @@ int main(int argc, char **argv)
         QStringLiteral("Serve N registers (default 1) on the ports from --port on, their factory numbers counting up "
                        "from --factory-number; each prints its \"listening on\" line. Not with --state."),
         QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption delayOption(
+        QStringLiteral("answer-delay"),
+        QStringLiteral("Milliseconds the register takes over every answer, as a real one on a network does "
+                       "(default 0)."),
+        QStringLiteral("MS"), QStringLiteral("0"));
     const QCommandLineOption expiryOption(
         QStringLiteral("fn-expiry"),
         QStringLiteral("Date until which the fiscal drive is valid, yyyy-MM-dd (default 2027-03-15)."),
@@ -164,7 +170,7 @@ int main(int argc, char **argv)
     parser.addOptions({bindOption, portOption, connectionPasswordOption, adminPasswordOption, stateOption,
                        restartOption, legacyOption, reachableOption, pollsOption, print639Option, unprintedOption,
                        kktNumOption, macOption, dropAfterOption, dropBeforeOption, awayOption,
-                       registersOption, expiryOption});
+                       registersOption, expiryOption, delayOption});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return BadArguments(parser.errorText());
@@ -221,6 +227,10 @@ int main(int argc, char **argv)
             drops.append(drop);
         }
 
+    bool delayValid = false;
+    const int answerDelayMs = parser.value(delayOption).toInt(&delayValid);
+    if (!delayValid || answerDelayMs < 0 || answerDelayMs > 60000)
+        return BadArguments(QStringLiteral("bad answer delay \"%1\" (0 to 60000 ms)").arg(parser.value(delayOption)));
     bool countValid = false;
     const int count = parser.value(registersOption).toInt(&countValid);
     if (!countValid || count < 1 || count > MaxRegisters)
@@ -249,8 +259,8 @@ int main(int argc, char **argv)
         TEmulatorOptions own = options;
         own.Port = options.Port == 0 ? 0 : quint16(options.Port + i);
         QString error;
-        const int code = StartRegister(*hosts.emplace_back(std::make_unique<TEmulatorHost>(own)), drops, identity, i,
-                                       error);
+        const int code = StartRegister(*hosts.emplace_back(std::make_unique<TEmulatorHost>(own)), drops,
+                                       answerDelayMs, identity, i, error);
         if (code != 0) {
             std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
             return code;

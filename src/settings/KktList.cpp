@@ -11,15 +11,6 @@ namespace {
 const TIntKey Count{TKktList::Section, u"Count"_s, 1};
 const QString DefaultName = u"Касса 1"_s;
 
-// The file as it is now, loaded once for a whole list; an unreadable file
-// reads as empty, as it does for every read of the settings.
-TIniFile LoadFile(const TSettings &settings)
-{
-    TIniFile ini(settings.FileName());
-    ini.Load();
-    return ini;
-}
-
 int EntryCount(const TIniFile &ini)
 {
     return ini.ReadCount(Count.Section, Count.Key, Count.Default);
@@ -40,28 +31,35 @@ TKktEntry TKktList::DefaultEntry(TSettings &settings)
 
 TKktEntry TKktList::ReadEntry(TSettings &settings, int number)
 {
-    const TKktEntry defaults = DefaultEntry(settings);
+    return ReadEntry(settings, settings.Load(), DefaultEntry(settings), number);
+}
+
+TKktEntry TKktList::ReadEntry(TSettings &settings, const TIniFile &ini, const TKktEntry &defaults, int number)
+{
     const auto key = [number](const char16_t *field) { return KeyName(number, QString::fromUtf16(field)); };
-    return {settings.ReadString(Section, key(u"Name"), defaults.Name),
-            settings.ReadString(Section, key(u"IP"), defaults.IP),
-            settings.ReadInteger(Section, key(u"Port"), defaults.Port),
-            settings.ReadSecret(Section, key(u"ConnPass"), defaults.ConnPass),
-            settings.ReadString(Section, key(u"Login"), defaults.Login),
-            settings.ReadSecret(Section, key(u"Pass"), defaults.Pass)};
+    return {ini.ReadString(Section, key(u"Name"), defaults.Name),
+            ini.ReadString(Section, key(u"IP"), defaults.IP),
+            ini.ReadInteger(Section, key(u"Port"), defaults.Port),
+            settings.ReadSecret(ini, Section, key(u"ConnPass"), defaults.ConnPass),
+            ini.ReadString(Section, key(u"Login"), defaults.Login),
+            settings.ReadSecret(ini, Section, key(u"Pass"), defaults.Pass)};
 }
 
 QList<TKktEntry> TKktList::ReadAll(TSettings &settings)
 {
+    // One load for the whole list: a list of hundreds is read at once.
+    const TIniFile ini = settings.Load();
+    const TKktEntry defaults = DefaultEntry(settings);
     QList<TKktEntry> entries;
-    const int count = EntryCount(LoadFile(settings));
+    const int count = EntryCount(ini);
     for (int i = 1; i <= count; ++i)
-        entries.append(ReadEntry(settings, i));
+        entries.append(ReadEntry(settings, ini, defaults, i));
     return entries;
 }
 
 QStringList TKktList::ReadNames(const TSettings &settings)
 {
-    const TIniFile ini = LoadFile(settings);
+    const TIniFile ini = settings.Load();
     QStringList names;
     const int count = EntryCount(ini);
     for (int i = 1; i <= count; ++i)

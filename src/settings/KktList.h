@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class TIniFile;
 class TSettings;
 class TSettingsBatch;
 
@@ -45,4 +46,7 @@ public:
     static bool WriteAll(TSettings &settings, const QList<TKktEntry> &entries);
     // The same as part of a larger save.
     static void WriteAll(TSettingsBatch &batch, const QList<TKktEntry> &entries);
+
+private:
+    static TKktEntry ReadEntry(TSettings &settings, const TIniFile &ini, const TKktEntry &defaults, int number);
 };

@@ -56,7 +56,12 @@ bool TSettings::ReadBool(const QString &section, const QString &key, bool defaul
 
 QString TSettings::ReadSecret(const QString &section, const QString &key, const QString &defaultValue)
 {
-    const TIniFile ini = Load();
+    return ReadSecret(Load(), section, key, defaultValue);
+}
+
+QString TSettings::ReadSecret(const TIniFile &ini, const QString &section, const QString &key,
+                              const QString &defaultValue)
+{
     if (!ini.ValueExists(section, key))
         return defaultValue;
     const QString stored = ini.ReadString(section, key, QString());

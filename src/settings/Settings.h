@@ -33,6 +33,11 @@ public:
     int ReadInteger(const QString &section, const QString &key, int defaultValue) const;
     bool ReadBool(const QString &section, const QString &key, bool defaultValue) const;
     QString ReadSecret(const QString &section, const QString &key, const QString &defaultValue);
+    // The same from the file as loaded once for many reads (Load).
+    QString ReadSecret(const TIniFile &loaded, const QString &section, const QString &key,
+                       const QString &defaultValue);
+    // The file as it is now; an unreadable file reads as empty.
+    TIniFile Load() const;
 
     bool WriteString(const QString &section, const QString &key, const QString &value);
     bool WriteInteger(const QString &section, const QString &key, int value);
@@ -50,8 +55,6 @@ public:
 
 private:
     friend class TSettingsBatch;
-
-    TIniFile Load() const;
 
     QString FFileName;
     std::shared_ptr<TSecretProtector> FProtector;
