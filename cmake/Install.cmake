@@ -1,13 +1,13 @@
 # Installation the freedesktop way (cmake --install, and the .deb made by
 # CPack through scripts/package.sh, which also runs lintian on it): the
-# program and the stand-in register in bin/, the desktop entry, the icon in
+# program, its command-line tool and the stand-in register in bin/, the desktop entry, the icon in
 # the hicolor theme, the AppStream metadata, the manual pages and Debian's
 # copyright and changelog under share/. An installed program cannot write
 # beside itself, so its settings, trace and reports go to the user's data
 # directory.
 include(GNUInstallDirs)
 
-install(TARGETS zorv740svc zorv740-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zorv740svc zorv740-cli zorv740-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(ZORV_APP_ID ru.zorvik.zorv740svc)
 install(FILES resources/${ZORV_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/${ZORV_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -24,6 +24,7 @@ function(zorv_install_gzipped source destination)
 endfunction()
 zorv_install_gzipped(resources/man/zorv740svc.1 ${CMAKE_INSTALL_MANDIR}/man1)
 zorv_install_gzipped(resources/man/zorv740-emulator.1 ${CMAKE_INSTALL_MANDIR}/man1)
+zorv_install_gzipped(resources/man/zorv740-cli.1 ${CMAKE_INSTALL_MANDIR}/man1)
 zorv_install_gzipped(resources/debian/changelog ${CMAKE_INSTALL_DOCDIR} RENAME changelog.gz)
 install(FILES resources/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES resources/icons/zorv740svc.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -43,6 +44,10 @@ network: reads its identity and state, registers it with the tax service,
 runs shifts and receipts (marking codes included), reads the documents of
 the fiscal drive, edits the register's configuration and services it.
 .
+zorv740-cli does the same read-outs and maintenance over a whole list of
+registers at once from the command line, with output for people or
+scripts, and keeps a history of their states in SQLite or PostgreSQL.
+.
 The package also holds zorv740-emulator, a stand-in register for trying
 the program out without a device.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY zorv740svc)
@@ -55,5 +60,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries' packages come from dpkg-shlibdeps; the X11 platform plugin
 # and Qt's Russian texts are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+# The history's SQL drivers are plugins too.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, libqt6sql6-sqlite, libqt6sql6-psql")
 include(CPack)

@@ -14,7 +14,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target zorv740svc zorv740-emulator
+cmake --build "$build_dir" --target zorv740svc zorv740-cli zorv740-emulator
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/zorv740svc_*.deb)
 ls -l "$deb"

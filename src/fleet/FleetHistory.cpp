@@ -332,19 +332,23 @@ bool TFleetHistory::Due(int days, const QDateTime &now, QList<TFleetDue> &due)
         const TFleetSnapshot &snapshot = latest.at(i);
         if (i > 0 && latest.at(i - 1).KktNum == snapshot.KktNum)
             continue; // a second snapshot of the same moment
-        const auto add = [&](const QString &reason, const QDate &date) {
+        // Worded by whether the day has come: what will happen, or what has.
+        const auto add = [&](const QString &coming, const QString &past, const QDate &date) {
             if (date.isValid() && date <= horizon)
                 due.append({.KktNum = snapshot.KktNum, .Name = snapshot.Name, .Address = snapshot.Address,
-                            .Reason = reason, .DueDate = date, .DaysLeft = int(today.daysTo(date)),
-                            .TakenAt = snapshot.TakenAt});
+                            .Reason = date < today ? past : coming, .DueDate = date,
+                            .DaysLeft = int(today.daysTo(date)), .TakenAt = snapshot.TakenAt});
         };
+        const QString age = QString::number(UnsentDueDays);
         if (snapshot.FnExpiry)
-            add(u"истекает срок действия ФН"_s, *snapshot.FnExpiry);
+            add(u"истекает срок действия ФН"_s, u"истёк срок действия ФН"_s, *snapshot.FnExpiry);
         if (snapshot.OldestUnsentDoc)
-            add(u"неотправленный документ ОФД достигнет %1 дн."_s.arg(UnsentDueDays),
+            add(u"неотправленный документ ОФД достигнет "_s + age + u" дн."_s,
+                u"неотправленный документ ОФД старше "_s + age + u" дн."_s,
                 DateSeenBy(*snapshot.OldestUnsentDoc, now).addDays(UnsentDueDays));
         if (snapshot.OldestUnsentNotification)
-            add(u"неотправленное уведомление ОИСМ достигнет %1 дн."_s.arg(UnsentDueDays),
+            add(u"неотправленное уведомление ОИСМ достигнет "_s + age + u" дн."_s,
+                u"неотправленное уведомление ОИСМ старше "_s + age + u" дн."_s,
                 DateSeenBy(*snapshot.OldestUnsentNotification, now).addDays(UnsentDueDays));
     }
     std::stable_sort(due.begin(), due.end(), [](const TFleetDue &a, const TFleetDue &b) {

@@ -40,7 +40,7 @@ struct TFleetDue
     QString KktNum = {};
     QString Name = {};
     QString Address = {};
-    QString Reason = {};   // "истекает срок действия ФН", "неотправленный документ ОФД достигнет 25 дн." ...
+    QString Reason = {};   // "истекает срок действия ФН", "неотправленный документ ОФД старше 25 дн." ...
     QDate DueDate = {};    // when it happens
     int DaysLeft = 0;      // from today; negative: already past
     QDateTime TakenAt = {}; // the snapshot it relies on

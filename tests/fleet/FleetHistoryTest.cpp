@@ -276,7 +276,8 @@ TYPED_TEST(FleetHistoryTest, DueReadsEachRegistersLatestSnapshot)
 {
     const QString expiry = u"истекает срок действия ФН"_s;
     const QString document = u"неотправленный документ ОФД достигнет 25 дн."_s;
-    const QString notification = u"неотправленное уведомление ОИСМ достигнет 25 дн."_s;
+    const QString expired = u"истёк срок действия ФН"_s;
+    const QString oldNotification = u"неотправленное уведомление ОИСМ старше 25 дн."_s;
     const QDateTime now = Utc(u"2025-03-10T12:00:00.000Z"_s);
     const QString taken = u"2025-03-09T10:00:00.000Z"_s;
     const auto expiring = [&](const QString &kktNum, QDate date, const QString &takenAt) {
@@ -305,8 +306,8 @@ TYPED_TEST(FleetHistoryTest, DueReadsEachRegistersLatestSnapshot)
     this->Record(both);
 
     const TDueRow expected[] = {
-        {u"F"_s, notification, {2025, 1, 26}, -43},
-        {u"E"_s, expiry, {2025, 3, 1}, -9},
+        {u"F"_s, oldNotification, {2025, 1, 26}, -43},
+        {u"E"_s, expired, {2025, 3, 1}, -9},
         {u"F"_s, expiry, {2025, 3, 15}, 5},
         {u"C"_s, document, {2025, 3, 17}, 7},
         {u"A"_s, expiry, {2025, 3, 20}, 10},
