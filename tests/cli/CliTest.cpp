@@ -1,4 +1,5 @@
 #include "CliFleet.h"
+#include "LoopbackRegisters.h"
 #include "PgThrowaway.h"
 
 #include <QDate>
@@ -343,4 +344,47 @@ TEST_F(CliTest, AHistoryThatCannotBeOpenedIsNamedWithTheDriversMessage)
         Fleet.Run({"due", "--db", "postgresql://fleet:Sekret-7341@127.0.0.1/fleet"});
     EXPECT_EQ(withPassword.ExitCode, 1);
     EXPECT_FALSE(withPassword.Err.contains(TCliFleet::Password)) << withPassword.Err.toStdString();
+}
+
+TEST_F(CliTest, AShiftWhoseAnswerWasLostIsFollowedByWhatTheRegisterSaysAndNotSentAgain)
+{
+    TEmulatorHost &host = Fleet.AddRegister();
+    Fleet.WriteSettings();
+    const struct
+    {
+        TDropMoment Moment;
+        const char *Line;
+    } cases[] = {
+        {dmAfterPerforming, "Смена № 43 открыта"},
+        {dmBeforePerforming, "Смена не открыта"},
+    };
+    for (const auto &c : cases) {
+        host.WithState([](TRegisterState &state) { state.Shift.IsOpen = false; });
+        host.Faults().ClearTraffic();
+        host.Faults().DropConnection({.Command = QStringLiteral("OpenShift"), .Moment = c.Moment});
+        const TCliOutput output = Fleet.Run({"shift", "open", "--kkt", "1", "--json"});
+        EXPECT_EQ(output.ExitCode, 1);
+        ASSERT_EQ(output.JsonLines().size(), 1) << output.Out.toStdString();
+        EXPECT_EQ(output.JsonLines()[0]["errorCode"].toInt(), -1);
+        EXPECT_TRUE(output.JsonLines()[0]["outcome"].toString().contains(QString::fromUtf8(c.Line)))
+            << output.Out.toStdString();
+        EXPECT_EQ(host.Faults().Commands().count(QStringLiteral("OpenShift")), 1);
+    }
+}
+
+TEST_F(CliTest, DiscoverFindsTheRegistersOfANetworkInAddressOrder)
+{
+    TLoopbackRegisters registers;
+    registers.Add(7);
+    registers.Add(3);
+    Fleet.WriteSettings();
+    const TCliOutput output =
+        Fleet.Run({"discover", "127.0.0.0/24", "--port", QString::number(registers.Port()), "--json"});
+    ASSERT_EQ(output.ExitCode, 0) << output.Err.toStdString();
+    const QList<QJsonObject> lines = output.JsonLines();
+    ASSERT_EQ(lines.size(), 2) << output.Out.toStdString();
+    EXPECT_EQ(lines[0]["address"].toString(), QStringLiteral("127.0.0.3:%1").arg(registers.Port()));
+    EXPECT_TRUE(lines[0]["description"].toString().contains(TLoopbackRegisters::KktNum(3)));
+    EXPECT_EQ(lines[1]["address"].toString(), QStringLiteral("127.0.0.7:%1").arg(registers.Port()));
+    EXPECT_EQ(Fleet.Run({"discover", "127.0.0.0/8"}).ExitCode, 2); // wider than /16: refused before any attempt
 }
