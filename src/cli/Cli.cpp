@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -91,8 +93,7 @@ int RunCli(const TProgramPaths &paths, const QStringList &arguments)
     }
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(command->Description);
-    parser.addHelpOption();
+    parser.addOption(QCommandLineOption({u"h"_s, u"help"_s}, u"Эта справка."_s));
     parser.addOption(Option(u"settings"_s, u"Файл настроек (по умолчанию — файл программы zorv740svc)."_s, u"ФАЙЛ"_s));
     if (command->Registers) {
         parser.addOptions(RegisterOptions());
@@ -117,12 +118,12 @@ int RunCli(const TProgramPaths &paths, const QStringList &arguments)
         return ceUsage;
     }
     if (parser.isSet(u"help"_s)) {
-        QString help = parser.helpText();
-        help.replace(u"Usage: "_s, u"Использование: "_s).replace(u"Options:"_s, u"Параметры:"_s);
-        help.replace(u"[options]"_s, u"[параметры] "_s + command->Synopsis);
-        help.replace(u"Displays help on commandline options."_s, u"Эта справка."_s);
-        help.replace(u"Displays help, including generic Qt options."_s, u"Справка с общими параметрами Qt."_s);
-        CliOut(help);
+        // Qt's own head is in English and names the executable's path.
+        QString options = parser.helpText();
+        options = options.mid(options.indexOf(u"Options:"_s) + int(std::strlen("Options:")));
+        CliOut(u"Использование: "_s + Program + u' ' + name + u" [параметры]"_s
+               + (command->Synopsis.isEmpty() ? QString() : u' ' + command->Synopsis) + u"\n\n"_s
+               + command->Description + u"\n\nПараметры:"_s + options);
         return ceSuccess;
     }
 
@@ -134,8 +135,7 @@ int RunCli(const TProgramPaths &paths, const QStringList &arguments)
     TSettings settings(settingsFile,
                        std::make_shared<TAesGcmSecretProtector>(TAesGcmSecretProtector::DefaultKeyFileName()));
     TCliRun run(parser, paths, settings);
-    if (!command->Registers && !command->Credentials && command->Name != u"history"_s
-        && !parser.positionalArguments().isEmpty() && command->Synopsis.isEmpty())
+    if (!command->Arguments && !parser.positionalArguments().isEmpty())
         return run.Usage(u"лишний аргумент \""_s + parser.positionalArguments().first() + u"\""_s);
     return command->Run(run);
 }

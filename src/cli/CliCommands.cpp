@@ -157,8 +157,8 @@ QList<TCliCommand> CliCommands()
     return {
         {.Name = u"list"_s, .Synopsis = QString(), .Description = u"Список ККТ из настроек программы."_s,
          .Run = List},
-        {.Name = u"discover"_s, .Synopsis = u"СЕТЬ/ПРЕФИКС"_s,
-         .Description = u"Поиск ККТ в сети (например 192.168.1.0/24; сети шире /24 — по /24, не шире /16)."_s,
+        {.Name = u"discover"_s, .Synopsis = u"СЕТЬ/ПРЕФИКС"_s, .Arguments = true,
+         .Description = u"Поиск ККТ в сети. Например 192.168.1.0/24; сеть шире /24 ищется по /24, не шире /16."_s,
          .Credentials = true, .Options = {Option(u"port"_s, u"Порт ККТ (по умолчанию 49152)."_s, u"N"_s)},
          .Run = CliDiscover},
         {.Name = u"info"_s, .Description = u"Общая информация о ККТ."_s, .Registers = true,
@@ -175,37 +175,37 @@ QList<TCliCommand> CliCommands()
          }},
         {.Name = u"time"_s, .Synopsis = u"--show | --set-now"_s, .Description = u"Часы ККТ."_s, .Registers = true,
          .Options = {show, setNow}, .Run = Time},
-        {.Name = u"config"_s, .Synopsis = u"export ФАЙЛ.json | import ФАЙЛ.json"_s,
+        {.Name = u"config"_s, .Synopsis = u"export ФАЙЛ.json | import ФАЙЛ.json"_s, .Arguments = true,
          .Description = u"Конфигурация ККТ (шесть разделов) в файл JSON и обратно. Импорт записывает только "_s
                         u"разделы, которые есть в файле; члены, неизвестные программе, сохраняются. Файл экспорта "_s
                         u"содержит пароли ККТ и доступен только владельцу."_s,
          .Registers = true,
          .Options = {Option(u"restart"_s, u"После импорта перезапустить ККТ."_s)}, .Run = Config},
-        {.Name = u"shift"_s, .Synopsis = u"open | close | status"_s,
-         .Description = u"Кассовая смена; кассир — из настроек программы. Без --print отчет не печатается, а "_s
+        {.Name = u"shift"_s, .Synopsis = u"open | close | status"_s, .Arguments = true,
+         .Description = u"Кассовая смена. Кассир — из настроек программы. Без --print отчет не печатается, а "_s
                         u"выводится текстом."_s,
          .Registers = true, .Options = {Option(u"print"_s, u"Печатать отчет об открытии/закрытии смены."_s)},
          .Run = Shift},
-        {.Name = u"report"_s, .Synopsis = u"x | shift | doc НОМЕР"_s,
-         .Description = u"Документы текстом: x — ведомость показаний (по текущей смене, с --registers — по "_s
+        {.Name = u"report"_s, .Synopsis = u"x | shift | doc НОМЕР"_s, .Arguments = true,
+         .Description = u"Документы ККТ текстом. x — ведомость показаний (по текущей смене, с --registers — по "_s
                         u"регистрам ФН), shift — отчет о текущем состоянии расчетов, doc — документ из ФН."_s,
          .Registers = true, .Options = {Option(u"registers"_s, u"Ведомость показаний по регистрам ФН."_s)},
          .Run = Report},
-        {.Name = u"firmware"_s, .Synopsis = u"ФАЙЛ"_s,
-         .Description = u"Обновление ПО ККТ из файла 740RU300.bin; ККТ перезапускается, затем читается версия ПО."_s,
+        {.Name = u"firmware"_s, .Synopsis = u"ФАЙЛ"_s, .Arguments = true,
+         .Description = u"Обновление ПО ККТ из файла 740RU300.bin. ККТ перезапускается, затем читается версия ПО."_s,
          .Registers = true, .Run = Firmware},
-        {.Name = u"crpt"_s, .Synopsis = u"ПАПКА"_s,
-         .Description = u"Отчет для ЦРПТ (автономный режим) в папку; для нескольких ККТ — в папки по заводским "_s
+        {.Name = u"crpt"_s, .Synopsis = u"ПАПКА"_s, .Arguments = true,
+         .Description = u"Отчет для ЦРПТ (автономный режим) в папку. Для нескольких ККТ — в папки по заводским "_s
                         u"номерам."_s,
          .Registers = true,
          .Options = {Option(u"accept"_s, u"После формирования погасить уведомления в ФН."_s)}, .Run = Crpt},
         {.Name = u"due"_s, .Synopsis = u"--days N"_s,
-         .Description = u"По истории: ККТ, у которых в ближайшие N дней истекает срок ФН или неотправленный "_s
-                        u"документ достигает 25 дней."_s,
+         .Description = u"Что скоро потребует обслуживания, по истории. ККТ, у которых в ближайшие N дней истекает "_s
+                        u"срок ФН или неотправленный документ достигает 25 дней."_s,
          .History = true, .Options = {Option(u"days"_s, u"Сколько дней вперед (по умолчанию 30)."_s, u"N"_s)},
          .Run = CliDue},
         {.Name = u"history"_s, .Synopsis = u"--kkt ККТ"_s,
-         .Description = u"Записи истории одной ККТ (по заводскому номеру, номеру или имени в списке, адресу)."_s,
+         .Description = u"Записи истории одной ККТ. ККТ — заводской номер, номер или имя в списке, адрес."_s,
          .History = true,
          .Options = {Option(u"kkt"_s, u"Заводской номер, номер или имя в списке, адрес."_s, u"ККТ"_s),
                      Option(u"limit"_s, u"Сколько последних записей (по умолчанию 20)."_s, u"N"_s)},

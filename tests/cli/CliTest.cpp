@@ -97,6 +97,7 @@ TEST_F(CliTest, ExitCodesTellSuccessFailureAndBadUsage)
         {{"status", "--kkt", "7"}, 2, "Нет ККТ с номером 7"},
         {{"status", "--kkt", "Касса 9"}, 2, "Нет ККТ \"Касса 9\""},
         {{"status"}, 2, "Не указана ККТ"},
+        {{"status", "1"}, 2, "лишний аргумент \"1\""},
         {{"status", "--kkt", "1", "--jobs", "0"}, 2, "--jobs"},
         {{"time", "--kkt", "1"}, 2, "--show"},
         {{"shift", "reopen", "--kkt", "1"}, 2, "open | close | status"},
