@@ -33,11 +33,15 @@ TFleetResult TFleetRunner::RunOne(const TFleetTarget &target, const TFleetTask &
 {
     TFleetResult result{.Target = target};
     TFleetSession session(target, ParamsFor(target, base));
-    // Every result names the register by its factory number.
-    result.Ok = session.Open()
-                && session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); })
-                && (result.KktNum = session.Client().CommonInfo().KktNum, task(session, result));
+    // Every result names the register by its factory number, read first.
+    const bool identified =
+        session.Open() && session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); });
+    if (identified)
+        result.KktNum = session.Client().CommonInfo().KktNum;
+    result.Ok = identified && task(session, result);
     session.Close();
+    if (result.Snapshot)
+        result.Snapshot->Model = session.Client().CommonInfo().Model;
     if (!result.Ok) {
         result.ErrorCode = session.ErrorCode();
         result.ErrorMessage = session.Headline().isEmpty() ? session.ErrorMessage()

@@ -389,3 +389,19 @@ TEST_F(CliTest, DiscoverFindsTheRegistersOfANetworkInAddressOrder)
     EXPECT_EQ(lines[1]["address"].toString(), QStringLiteral("127.0.0.7:%1").arg(registers.Port()));
     EXPECT_EQ(Fleet.Run({"discover", "127.0.0.0/8"}).ExitCode, 2); // wider than /16: refused before any attempt
 }
+
+TEST_F(CliTest, FirmwareIsWrittenAndTheVersionReadOnceTheRegistersAreBack)
+{
+    Fleet.AddRegister();
+    Fleet.AddRegister();
+    Fleet.WriteSettings();
+    QFile image(Fleet.Path("740RU300.bin"));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(QByteArray(300 * 1024, 'F'));
+    image.close();
+
+    const TCliOutput output = Fleet.Run({"firmware", image.fileName(), "--all", "--json"});
+    ASSERT_EQ(output.ExitCode, 0) << output.Out.toStdString();
+    for (const QJsonObject &line : output.JsonLines())
+        EXPECT_EQ(At(line, "data/programVer").toString(), QStringLiteral("4.3.127")) << output.Out.toStdString();
+}
