@@ -12,8 +12,11 @@ QString TTransferMeter::ElapsedText(qint64 ms)
 
 bool TTransferMeter::Sent(qint64 sent, qint64 total, qint64 nowMs)
 {
-    // A new request starts the clock of its rate again.
+    // A new request starts the clock of its rate again; in a transfer of
+    // several, it is the next file.
     if (total != FTotal || sent < FSent || FSent == FTotal) {
+        if (FStarted.exchange(true) && FPart + 1 < FParts)
+            ++FPart;
         FStartMs = nowMs;
         FTotal = total;
     }
@@ -43,11 +46,18 @@ TTransferView TTransferMeter::View(qint64 nowMs) const
     const qint64 sent = FSent;
     if (total < MinShownBytes)
         return {};
-    if (sent >= total)
-        return {.Visible = true, .Text = u"Ожидание ответа ККТ  "_s + ElapsedText(nowMs - FLastByteMs)};
+    const int part = FPart;
+    const QString file = FParts > 1 ? u"Файл %1 из %2: "_s.arg(part + 1).arg(FParts) : QString();
+    const auto share = [&](qint64 done) { return int((qint64(part) * 100 + done * 100 / total) / FParts); };
+    if (sent >= total) {
+        const QString wait = u"Ожидание ответа ККТ  "_s + ElapsedText(nowMs - FLastByteMs);
+        if (part + 1 < FParts)
+            return {.Visible = true, .Percent = share(total), .Text = file + wait};
+        return {.Visible = true, .Text = wait};
+    }
     const qint64 elapsedMs = nowMs - FStartMs;
-    QString text = TWholeFile::SizeText(sent) + u" из "_s + TWholeFile::SizeText(total);
+    QString text = file + TWholeFile::SizeText(sent) + u" из "_s + TWholeFile::SizeText(total);
     if (elapsedMs > 0)
         text += u", "_s + RateText(double(sent) * 1000 / double(elapsedMs));
-    return {.Visible = true, .Percent = int(sent * 100 / total), .Text = text};
+    return {.Visible = true, .Percent = share(sent), .Text = text};
 }

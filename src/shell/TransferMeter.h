@@ -17,7 +17,9 @@ struct TTransferView
 
 // Turns what the transport reports into what the status bar shows: while a
 // request leaves, the share sent, the bytes and the rate; once its last byte
-// is out, the time the answer has been awaited. A range of documents shows
+// is out, the time the answer has been awaited. A transfer of several files
+// (one request each) is one bar: each file has an equal share of it, and
+// only the wait after the last file is a bar without end. A range of documents shows
 // how many of them have come. Sent may be called from the exchange's thread,
 // everything else from the user-interface thread. Times are milliseconds on
 // one clock.
@@ -26,6 +28,9 @@ class TTransferMeter
 public:
     // Requests smaller than this leave too fast to be shown.
     static constexpr qint64 MinShownBytes = 64 * 1024;
+
+    // The requests the transfer consists of (1 unless set); before the first.
+    void SetParts(int parts) { FParts = qMax(1, parts); }
 
     // A piece of a request has left: sent bytes of total. True when the
     // view changes for it and has not been asked for since the last change.
@@ -46,6 +51,9 @@ private:
     std::atomic<qint64> FStartMs = 0;   // the first piece of the request
     std::atomic<qint64> FLastByteMs = 0; // the request's last piece
     std::atomic<bool> FPending = false;
+    std::atomic<int> FPart = 0;          // the request now leaving, from 0
+    std::atomic<bool> FStarted = false;
+    int FParts = 1;
     int FDone = 0;
     int FCount = 0;
 };

@@ -37,3 +37,23 @@ TEST(TransferMeterTest, ARangeOfDocumentsCountsTheDocuments)
     EXPECT_EQ(view.Percent, 25);
     EXPECT_EQ(view.Text, u"Получено документов: 3 из 12"_s);
 }
+
+TEST(TransferMeterTest, TwoFilesMakeOneBarWithAnEndlessWaitOnlyAfterTheLast)
+{
+    TTransferMeter meter;
+    meter.SetParts(2);
+    constexpr qint64 KiB = 1024;
+    meter.Sent(256 * KiB, 512 * KiB, 0);
+    EXPECT_EQ(meter.View(0).Percent, 25);
+    EXPECT_TRUE(meter.View(0).Text.startsWith(u"Файл 1 из 2: 256,0 КБ из 512,0 КБ"_s)) << meter.View(0).Text.toStdString();
+    meter.Sent(512 * KiB, 512 * KiB, 100);
+    EXPECT_EQ(meter.View(1100).Percent, 50) << "the wait between the files keeps the bar";
+    EXPECT_EQ(meter.View(1100).Text, u"Файл 1 из 2: Ожидание ответа ККТ  0:01"_s);
+
+    meter.Sent(128 * KiB, 256 * KiB, 2000);
+    EXPECT_EQ(meter.View(2000).Percent, 75);
+    EXPECT_TRUE(meter.View(2000).Text.startsWith(u"Файл 2 из 2: 128,0 КБ из 256,0 КБ"_s)) << meter.View(2000).Text.toStdString();
+    meter.Sent(256 * KiB, 256 * KiB, 2100);
+    EXPECT_EQ(meter.View(2100).Percent, -1);
+    EXPECT_EQ(meter.View(2100).Text, u"Ожидание ответа ККТ  0:00"_s);
+}

@@ -291,7 +291,7 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s +
                                          TWholeFile::SizeText(data1.size() + data2.size()));
-        const TTransferProgress progress(FShell, op.Client());
+        const TTransferProgress progress(FShell, op.Client(), 2);
         if (!op.Run(WriteCommand(TUploadFiles::BinTarget(path1), data1)) ||
             !op.Run(WriteCommand(TUploadFiles::BinTarget(path2), data2)))
             return oFailed;

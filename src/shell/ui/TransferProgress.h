@@ -18,7 +18,8 @@ class TShell;
 class TTransferProgress final : public QObject
 {
 public:
-    TTransferProgress(TShell &shell, TQZFRZorv740Protocol &client);
+    // parts: the requests (files) of the transfer, shown as one bar.
+    TTransferProgress(TShell &shell, TQZFRZorv740Protocol &client, int parts = 1);
     // A range of documents, without bytes to show.
     explicit TTransferProgress(TShell &shell);
     ~TTransferProgress() override;
