@@ -2,6 +2,7 @@
 
 #include "common/ByName.h"
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -17,9 +18,11 @@ struct TTransferView
 
 // Turns what the transport reports into what the status bar shows: while a
 // request leaves, the share sent, the bytes and the rate; once its last byte
-// is out, the time the answer has been awaited. A transfer of several files
-// (one request each) is one bar: each file has an equal share of it, and
-// only the wait after the last file is a bar without end. A range of documents shows
+// is out, the time the answer has been awaited. Told the sizes of the files
+// a transfer sends (one request each), it shows the files' bytes rather
+// than the wire's (Base64 makes a third more of them), and several files as
+// one bar, each with the share of its size; only the wait after the last
+// file is then a bar without end. A range of documents shows
 // how many of them have come. Sent may be called from the exchange's thread,
 // everything else from the user-interface thread. Times are milliseconds on
 // one clock.
@@ -29,8 +32,9 @@ public:
     // Requests smaller than this leave too fast to be shown.
     static constexpr qint64 MinShownBytes = 64 * 1024;
 
-    // The requests the transfer consists of (1 unless set); before the first.
-    void SetParts(int parts) { FParts = qMax(1, parts); }
+    // The sizes of the files the transfer's requests carry, in their order;
+    // before the first request.
+    void SetFiles(const QList<qint64> &sizes) { FFiles = sizes; }
 
     // A piece of a request has left: sent bytes of total. True when the
     // view changes for it and has not been asked for since the last change.
@@ -53,7 +57,7 @@ private:
     std::atomic<bool> FPending = false;
     std::atomic<int> FPart = 0;          // the request now leaving, from 0
     std::atomic<bool> FStarted = false;
-    int FParts = 1;
+    QList<qint64> FFiles;
     int FDone = 0;
     int FCount = 0;
 };

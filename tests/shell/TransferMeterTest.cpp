@@ -13,7 +13,7 @@ TEST(TransferMeterTest, ShowsTheShareAndRateWhileSendingThenTheAnswerWait)
     TTransferView view = meter.View(1500);
     EXPECT_TRUE(view.Visible);
     EXPECT_EQ(view.Percent, 25);
-    EXPECT_EQ(view.Text, u"1,0 МБ из 4,0 МБ, 2,0 МБ/с"_s);
+    EXPECT_EQ(view.Text, u"1,0\u00A0МБ из 4,0\u00A0МБ, 2,0\u00A0МБ/с"_s);
     meter.Shown();
 
     EXPECT_TRUE(meter.Sent(4 * MiB, 4 * MiB, 2000));
@@ -38,22 +38,33 @@ TEST(TransferMeterTest, ARangeOfDocumentsCountsTheDocuments)
     EXPECT_EQ(view.Text, u"Получено документов: 3 из 12"_s);
 }
 
-TEST(TransferMeterTest, TwoFilesMakeOneBarWithAnEndlessWaitOnlyAfterTheLast)
+TEST(TransferMeterTest, FilesShowTheirOwnBytesAsOneBarWithAnEndlessWaitOnlyAfterTheLast)
 {
     TTransferMeter meter;
-    meter.SetParts(2);
     constexpr qint64 KiB = 1024;
-    meter.Sent(256 * KiB, 512 * KiB, 0);
-    EXPECT_EQ(meter.View(0).Percent, 25);
-    EXPECT_TRUE(meter.View(0).Text.startsWith(u"Файл 1 из 2: 256,0 КБ из 512,0 КБ"_s)) << meter.View(0).Text.toStdString();
-    meter.Sent(512 * KiB, 512 * KiB, 100);
-    EXPECT_EQ(meter.View(1100).Percent, 50) << "the wait between the files keeps the bar";
-    EXPECT_EQ(meter.View(1100).Text, u"Файл 1 из 2: Ожидание ответа ККТ  0:01"_s);
+    // Files of 600 and 200 KiB leave as requests of 800 and 268 KiB.
+    meter.SetFiles({600 * KiB, 200 * KiB});
+    meter.Sent(400 * KiB, 800 * KiB, 0);
+    EXPECT_EQ(meter.View(1000).Percent, 37);
+    EXPECT_EQ(meter.View(1000).Text, u"Файл 1 из 2: 300,0\u00A0КБ из 600,0\u00A0КБ, 300,0\u00A0КБ/с"_s);
+    meter.Sent(800 * KiB, 800 * KiB, 1000);
+    EXPECT_EQ(meter.View(2000).Percent, 75) << "the wait between the files keeps the bar";
+    EXPECT_EQ(meter.View(2000).Text, u"Файл 1 из 2: Ожидание ответа ККТ  0:01"_s);
 
-    meter.Sent(128 * KiB, 256 * KiB, 2000);
-    EXPECT_EQ(meter.View(2000).Percent, 75);
-    EXPECT_TRUE(meter.View(2000).Text.startsWith(u"Файл 2 из 2: 128,0 КБ из 256,0 КБ"_s)) << meter.View(2000).Text.toStdString();
-    meter.Sent(256 * KiB, 256 * KiB, 2100);
-    EXPECT_EQ(meter.View(2100).Percent, -1);
-    EXPECT_EQ(meter.View(2100).Text, u"Ожидание ответа ККТ  0:00"_s);
+    meter.Sent(134 * KiB, 268 * KiB, 3000);
+    EXPECT_EQ(meter.View(3000).Percent, 87);
+    EXPECT_TRUE(meter.View(3000).Text.startsWith(u"Файл 2 из 2: 100,0\u00A0КБ из 200,0\u00A0КБ"_s));
+    meter.Sent(268 * KiB, 268 * KiB, 3100);
+    EXPECT_EQ(meter.View(3100).Percent, -1);
+    EXPECT_EQ(meter.View(3100).Text, u"Ожидание ответа ККТ  0:00"_s);
+}
+
+TEST(TransferMeterTest, OneFileShowsItsSizeNotTheWires)
+{
+    TTransferMeter meter;
+    constexpr qint64 MiB = 1024 * 1024;
+    meter.SetFiles({40 * MiB});
+    meter.Sent(26 * MiB, 52 * MiB, 0);
+    EXPECT_EQ(meter.View(500).Percent, 50);
+    EXPECT_EQ(meter.View(500).Text, u"20,0\u00A0МБ из 40,0\u00A0МБ, 40,0\u00A0МБ/с"_s);
 }

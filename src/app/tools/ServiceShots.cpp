@@ -41,13 +41,14 @@ QList<TShot> ServiceShots()
              Type(rig.Form, u"FactKktNumEdit"_s, u"07400012345679"_s);
              return nullptr;
          }},
-        // A firmware upload under way: the status bar as the transport's
-        // reports make it, 45 % of the frame out after 0.4 s.
+        // A firmware upload under way: the bar as the transport's reports
+        // make it, 45 % of the frame out after 0.4 s, in the image's bytes.
         {u"firmware-upload"_s, ptService,
          [](TShotRig &rig) {
              Type(rig.Form, u"FwUpdateFilenameEdit"_s, rig.WorkDir + u"firmware/740RU300.bin"_s);
              constexpr qint64 Frame = 53'687'190;
              TTransferMeter meter;
+             meter.SetFiles({40 * 1024 * 1024});
              meter.Sent(TTcpClient::PieceSize, Frame, 0);
              meter.Sent(Frame * 45 / 100, Frame, 400);
              rig.Form.SetActivity(u"  Загрузка файла (~1-2 мин.) ... 40,0 МБ"_s);

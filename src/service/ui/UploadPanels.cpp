@@ -171,7 +171,7 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
     bool written = false;
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
-        const TTransferProgress progress(FShell, client);
+        const TTransferProgress progress(FShell, client, {data.size()});
         client.SetReadTimeoutConstant(FirmwareReadTimeoutConstantMs);
         written = waiter.Run([&] {
             const bool ok = WriteFileTo(client, target, data);
@@ -291,7 +291,7 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s +
                                          TWholeFile::SizeText(data1.size() + data2.size()));
-        const TTransferProgress progress(FShell, op.Client(), 2);
+        const TTransferProgress progress(FShell, op.Client(), {data1.size(), data2.size()});
         if (!op.Run(WriteCommand(TUploadFiles::BinTarget(path1), data1)) ||
             !op.Run(WriteCommand(TUploadFiles::BinTarget(path2), data2)))
             return oFailed;
@@ -356,7 +356,7 @@ bool TLogoPanel::Upload(const QString &path, const QByteArray &data)
     const auto write = [&](TOperation &op) {
         FShell.SetActivity(u"  Запись данных ..."_s);
         waiter.Pause(PauseBeforeUploadMs);
-        const TTransferProgress progress(FShell, op.Client());
+        const TTransferProgress progress(FShell, op.Client(), {data.size()});
         if (!op.Run(WriteCommand(target, data)))
             return false;
         op.Close();

@@ -16,11 +16,11 @@ TTransferProgress::TTransferProgress(TShell &shell) : FShell(shell)
     connect(&FWaitTimer, &QTimer::timeout, this, [this] { Show(); });
 }
 
-TTransferProgress::TTransferProgress(TShell &shell, TQZFRZorv740Protocol &client, int parts)
+TTransferProgress::TTransferProgress(TShell &shell, TQZFRZorv740Protocol &client, const QList<qint64> &files)
     : TTransferProgress(shell)
 {
     FClient = &client;
-    FMeter.SetParts(parts);
+    FMeter.SetFiles(files);
     client.SetSentObserver([this](qint64 sent, qint64 total) {
         // On the exchange's thread: one update queued at a time; a queued
         // update dies with this object.

@@ -3,6 +3,7 @@
 #include "shell/TransferMeter.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 
@@ -18,8 +19,9 @@ class TShell;
 class TTransferProgress final : public QObject
 {
 public:
-    // parts: the requests (files) of the transfer, shown as one bar.
-    TTransferProgress(TShell &shell, TQZFRZorv740Protocol &client, int parts = 1);
+    // files: the sizes of the files the transfer's requests carry, shown
+    // as one bar in the files' bytes.
+    TTransferProgress(TShell &shell, TQZFRZorv740Protocol &client, const QList<qint64> &files);
     // A range of documents, without bytes to show.
     explicit TTransferProgress(TShell &shell);
     ~TTransferProgress() override;
