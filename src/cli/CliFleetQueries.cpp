@@ -4,6 +4,7 @@
 #include "fleet/FleetJson.h"
 #include "fleet/FleetOutput.h"
 #include "fleet/FleetTarget.h"
+#include "protocol/Json.h"
 #include "settings/KktList.h"
 #include "settings/KktScanner.h"
 #include "settings/Settings.h"
@@ -162,8 +163,7 @@ int CliHistory(TCliRun &run)
                                               {"worst", Text(snapshot.Worst)},
                                               {"fnExpiry", Text(DateText(snapshot.FnExpiry))},
                                               {"unsentDocs", snapshot.UnsentDocs},
-                                              {"data", TFleetJson::parse(snapshot.Data.toStdString(), nullptr,
-                                                                               false)}}
+                                              {"data", TJson::Parse(snapshot.Data.toUtf8()).value_or(nullptr)}}
                                               .dump(-1, ' ', false, TFleetJson::error_handler_t::replace))
                    + u'\n');
         rows.append({snapshot.TakenAt.toLocalTime().toString(u"dd.MM.yyyy HH:mm"_s), snapshot.Source, snapshot.Kind,

@@ -1,6 +1,7 @@
 #include "fleet/FleetConfigFile.h"
 
 #include "protocol/ConfigText.h"
+#include "protocol/Json.h"
 
 #include <QFileInfo>
 
@@ -23,10 +24,14 @@ int SectionOf(const QString &name)
 
 bool ParseObject(const QByteArray &text, TJson &object, QString &error)
 {
-    object = TJson::parse(text.constBegin(), text.constEnd(), nullptr, false);
-    if (object.is_object())
+    // The protocol's parser: its nesting cap keeps a hostile file from
+    // exhausting the stack.
+    std::optional<TJson> parsed = ::TJson::Parse(text);
+    if (parsed && parsed->is_object()) {
+        object = std::move(*parsed);
         return true;
-    error = object.is_discarded() ? u"не является текстом JSON"_s : u"не является объектом JSON"_s;
+    }
+    error = parsed ? u"не является объектом JSON"_s : u"не является текстом JSON"_s;
     return false;
 }
 

@@ -72,6 +72,17 @@ TEST(FleetConfigFileTest, AFileNamesOnlyKnownSectionsThatAreObjects)
     }
 }
 
+TEST(FleetConfigFileTest, AHostileFileIsRefusedNotFollowedIntoTheDeep)
+{
+    TFleetConfigFile::TJson object;
+    QString error;
+    EXPECT_FALSE(TFleetConfigFile::ParseObject(QByteArray(1'000'000, '['), object, error));
+    EXPECT_EQ(error, u"не является текстом JSON"_s);
+    EXPECT_FALSE(TFleetConfigFile::ParseObject("[1,2]", object, error));
+    EXPECT_EQ(error, u"не является объектом JSON"_s);
+    EXPECT_TRUE(TFleetConfigFile::ParseObject(R"({"ofd":{"x":"Ромашка"}})", object, error));
+}
+
 TEST(FleetOutputTest, ColumnsLineUpInCharactersNotBytes)
 {
     const QString table = TFleetOutput::Table({u"№"_s, u"Имя"_s, u"Итог"_s}, {{u"1"_s, u"Касса"_s, u"да"_s},
