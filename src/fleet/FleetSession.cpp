@@ -6,6 +6,8 @@ TFleetSession::TFleetSession(const TFleetTarget &target, const TConnectionParams
     : FTarget(target), FParams(params)
 {
     FClient.SetLogParams(params.LogEnabled, params.LogDirectory);
+    // Many registers share the day's trace file at once.
+    FClient.SetTraceLabel(target.Address());
 }
 
 TFleetSession::~TFleetSession()
@@ -40,6 +42,7 @@ bool TFleetSession::Run(const TCommand &command, const TOutcomeProbe &probe)
         FClient.Disconnect();
         TQZFRZorv740Protocol fresh;
         fresh.SetLogParams(FParams.LogEnabled, FParams.LogDirectory);
+        fresh.SetTraceLabel(FTarget.Address());
         bool reached = false;
         FOutcome = probe.Probe(fresh, FParams, reached).Line;
     }

@@ -242,5 +242,6 @@ void TQZFRZorv740Protocol::WriteLog(const QString &text)
         return;
     if (!FTrace)
         FTrace = std::make_unique<TProtocolTrace>();
-    FTrace->WriteLine(FLogDirectory, text);
+    FTrace->WriteLine(FLogDirectory,
+                      FTraceLabel.isEmpty() ? text : QLatin1Char('[') + FTraceLabel + QStringLiteral("] ") + text);
 }

@@ -45,6 +45,9 @@ public:
     void Abort();
     bool Connected();
     void SetLogParams(bool enabled, const QString &directory);
+    // Every trace entry of this client begins with "[label] ": which register
+    // it talked to when several clients write the day's file at once.
+    void SetTraceLabel(const QString &label) { FTraceLabel = label; }
     void SetReadTimeoutConstant(int value);
 
     // Session
@@ -222,6 +225,7 @@ private:
     TClock FClock = [] { return QDateTime::currentDateTime(); };
     bool FLogEnabled = false;
     QString FLogDirectory;
+    QString FTraceLabel;
     std::optional<TJsonValue> FRequest;
     std::optional<TJsonValue> FAnswer;
     mutable QString FReadRawData;  // written from FAnswer on first request

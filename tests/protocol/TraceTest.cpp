@@ -26,13 +26,14 @@ QString ReadAll(const QString &path)
 
 // One operation: connect, open a session, one command answered with
 // `answer`, close.
-void RunTracedOperation(const QString &directory, const QByteArray &answer)
+void RunTracedOperation(const QString &directory, const QByteArray &answer, const QString &label = {})
 {
     TScriptedPeer peer;
     peer.AnswerJson(R"({"result":0,"sessionKey":"k3y","protocolVer":"2.1"})");
     peer.Answer(TScriptedPeer::Frame(answer));
     TQZFRZorv740Protocol client;
     client.SetLogParams(true, directory);
+    client.SetTraceLabel(label);
     ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), 1000, 1000, 0));
     ASSERT_TRUE(client.OpenSession("admin", "30", "Talvoni"));
     client.GetCommonInfo(false);
@@ -73,6 +74,23 @@ TEST(ProtocolTrace, ClientsOfOneDayShareTheFile)
     EXPECT_EQ(trace.count("Connect to"), 2);
     EXPECT_LT(trace.indexOf("first"), trace.indexOf("second"));
     EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+TEST(ProtocolTrace, ALabelledClientMarksEveryEntry)
+{
+    QTemporaryDir root;
+    RunTracedOperation(root.path(), R"({"result":0})", "127.0.0.1:49400");
+    const QString trace = ReadAll(TraceFileOfToday(root.path()));
+    const QRegularExpression entry(R"(^\[\d\d:\d\d:\d\d\.\d\d\d\] (.*)$)");
+    int entries = 0;
+    for (const QString &line : trace.split("\r\n")) {
+        const QRegularExpressionMatch match = entry.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++entries;
+        EXPECT_TRUE(match.captured(1).startsWith("[127.0.0.1:49400] ")) << line.toStdString();
+    }
+    EXPECT_GE(entries, 6);
 }
 
 TEST(ProtocolTrace, NothingWithoutDirectoryOrWhenOff)
