@@ -12,6 +12,8 @@ using namespace Qt::Literals::StringLiterals;
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class EmulatorClientTest : public ::testing::Test
@@ -125,30 +127,34 @@ TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
 TEST_F(EmulatorClientTest, ALargeFileTravelsWholeBothWaysAndTheTraceShowsItsSize)
 {
     QTemporaryDir traceDir;
-    Client.SetLogParams(true, traceDir.path());
-    ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
+    // A client of its own: the trace is complete in the file once the
+    // client that wrote it is gone.
+    auto client = std::make_unique<TQZFRZorv740Protocol>();
+    TQZFRZorv740Protocol &traced = *client;
+    traced.SetLogParams(true, traceDir.path());
+    ASSERT_TRUE(traced.Connect(Register.Address(), Register.Port(), 1000, 3000, 0));
+    ASSERT_TRUE(traced.OpenSession("admin", "30", "Talvoni"));
     QByteArray image(3 * 1024 * 1024 + 1, Qt::Uninitialized);
     for (qsizetype i = 0; i < image.size(); ++i)
         image[i] = char((i * 7919) >> 3);
     QBuffer source(&image);
     source.open(QIODevice::ReadOnly);
     std::vector<qint64> sent;
-    Client.SetSentObserver([&sent](qint64 bytes, qint64 total) {
+    traced.SetSentObserver([&sent](qint64 bytes, qint64 total) {
         sent.push_back(bytes);
         EXPECT_LE(bytes, total);
     });
-    ASSERT_TRUE(Client.WriteFile(u"/ext/bin/740RU300.bin"_s, &source)) << Client.ErrorMessage().toStdString();
+    ASSERT_TRUE(traced.WriteFile(u"/ext/bin/740RU300.bin"_s, &source)) << traced.ErrorMessage().toStdString();
     EXPECT_GT(sent.size(), 4u) << "the request leaves in pieces";
     EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
-    EXPECT_EQ(Client.WriteRawData(), TJson::Serialize(*TJson::Parse(Client.WriteRawData())));
+    EXPECT_EQ(traced.WriteRawData(), TJson::Serialize(*TJson::Parse(traced.WriteRawData())));
 
     QByteArray read;
     QBuffer target(&read);
     target.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(Client.ReadFile(u"/ext/bin/740RU300.bin"_s, &target)) << Client.ErrorMessage().toStdString();
+    ASSERT_TRUE(traced.ReadFile(u"/ext/bin/740RU300.bin"_s, &target)) << traced.ErrorMessage().toStdString();
     EXPECT_EQ(read, image);
-    Client.Disconnect();
+    client.reset();
 
     QString trace;
     for (const QFileInfo &month : QDir(traceDir.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
