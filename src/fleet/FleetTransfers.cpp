@@ -6,11 +6,11 @@
 #include "fleet/FleetJson.h"
 #include "fleet/FleetSession.h"
 #include "protocol/ConfigText.h"
+#include "service/FirmwareUpdate.h"
 #include "service/ServiceOutcome.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 
@@ -20,12 +20,6 @@ using namespace FleetJson;
 namespace TFleetTransfers {
 
 namespace {
-
-constexpr int FirmwareReadTimeoutConstantMs = 120000;
-constexpr int FirmwareUpdateMode = 2;
-constexpr int PauseAfterFirmwareRestartMs = 3000;
-constexpr int FirmwareComebackLimitMs = 30000;
-constexpr int ComebackAttemptMs = 1000;
 
 bool ReadWhole(TFleetSession &session, const QString &path, QByteArray &bytes)
 {
@@ -67,25 +61,6 @@ bool SaveOwnerOnly(const QString &fileName, const QByteArray &bytes, QString &er
         return false;
     }
     return true;
-}
-
-// Tries to reach the restarted register until the limit; the session is
-// open again when it returns true.
-bool WaitForComeback(TFleetSession &session, const std::function<void(int)> &pause)
-{
-    TQZFRZorv740Protocol &client = session.Client();
-    client.Disconnect();
-    pause(PauseAfterFirmwareRestartMs);
-    QElapsedTimer waited;
-    waited.start();
-    while (true) {
-        if (session.Open())
-            return true;
-        client.Disconnect();
-        if (waited.elapsed() >= FirmwareComebackLimitMs)
-            return false;
-        pause(ComebackAttemptMs);
-    }
 }
 
 } // namespace
@@ -158,17 +133,24 @@ TFleetTask Firmware(const QString &target, const QByteArray &image, const std::f
 {
     return [target, image, pause](TFleetSession &session, TFleetResult &result) {
         TQZFRZorv740Protocol &client = session.Client();
-        client.SetReadTimeoutConstant(FirmwareReadTimeoutConstantMs);
+        const TConnectionParams &params = session.Params();
+        client.SetReadTimeoutConstant(TFirmwareUpdate::ReadTimeoutConstantMs);
         const bool written = WriteWhole(session, target, image, TServiceOutcome::FirmwareProbe(target, image.size()));
-        client.SetReadTimeoutConstant(session.Params().ReadTimeoutConstant);
+        client.SetReadTimeoutConstant(params.ReadTimeoutConstant);
         if (!written)
             return false;
         // The register restarts into the new image; whether it took it shows
         // in the version it reports afterwards.
-        client.ResetKkt(FirmwareUpdateMode, false);
-        if (!WaitForComeback(session, pause))
+        client.ResetKkt(TFirmwareUpdate::ResetMode, false);
+        client.Disconnect();
+        pause(TFirmwareUpdate::PauseAfterRestartMs);
+        if (!WaitForRegister(client, params, TFirmwareUpdate::ComebackLimitMs, {.Pause = pause}))
             return session.Refuse(u"Не удалось получить ответ от ККТ после обновления ПО. Выключите и включите питание "_s
                                   u"ККТ и проверьте версию ПО (zorv740-cli info)."_s);
+        if (!session.Run([&](TQZFRZorv740Protocol &c) {
+                return c.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
+            }))
+            return false;
         if (!session.Run([](TQZFRZorv740Protocol &c) { return c.GetCommonInfo(false); }))
             return false;
         const TCommonInfo &info = client.CommonInfo();

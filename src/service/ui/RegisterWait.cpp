@@ -1,6 +1,6 @@
 #include "service/ui/RegisterWait.h"
 
-#include "protocol/QZFRZorv740Protocol.h"
+#include "service/FirmwareUpdate.h"
 #include "shell/TransferMeter.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Shell.h"
@@ -10,10 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int ClockTickMs = 1000;
-constexpr int ProbeConnectTimeoutMs = 100;
-constexpr int ProbeReadTimeoutMs = 5000;
-// A refused connection fails at once; between tries the register gets time.
-constexpr int RetryPauseMs = 500;
 
 } // namespace
 
@@ -38,24 +34,12 @@ void TActivityClock::ActivityTimerTimer()
 
 bool WaitForRegister(TShell &shell, TQZFRZorv740Protocol &client, int limitMs)
 {
-    const TConnectionParams params = shell.ConnectionParams();
     TUiWaiter &waiter = *shell.Services().Waiter;
-    // Time spent in tries and pauses; pauses count as waited even when a
-    // test's waiter returns at once.
-    qint64 waited = 0;
-    for (;;) {
-        waiter.ProcessPendingEvents();
-        QElapsedTimer attempt;
-        attempt.start();
-        if (waiter.Run([&] {
-                return client.Connect(params.IPAddress, params.TcpPort, ProbeConnectTimeoutMs, ProbeReadTimeoutMs,
-                                      params.ReadTimeoutConstant);
-            }))
-            return true;
-        waited += attempt.elapsed();
-        if (waited >= limitMs)
-            return false;
-        waiter.Pause(RetryPauseMs);
-        waited += RetryPauseMs;
-    }
+    return WaitForRegister(client, shell.ConnectionParams(), limitMs,
+                           {.Run =
+                                [&](const std::function<bool()> &attempt) {
+                                    waiter.ProcessPendingEvents();
+                                    return waiter.Run(attempt);
+                                },
+                            .Pause = [&](int ms) { waiter.Pause(ms); }});
 }

@@ -27,6 +27,5 @@ private:
     QElapsedTimer FElapsed;
 };
 
-// After a restart: tries to connect to the register (short connect
-// timeout) until it answers or the time is up; true when it answered.
+// WaitForRegister (service/) with the window painting meanwhile.
 bool WaitForRegister(TShell &shell, TQZFRZorv740Protocol &client, int limitMs);

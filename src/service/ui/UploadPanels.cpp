@@ -2,6 +2,7 @@
 
 #include "common/WholeFile.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "service/FirmwareUpdate.h"
 #include "service/ServiceOutcome.h"
 #include "service/UploadFiles.h"
 #include "service/ui/FileNameEdit.h"
@@ -24,11 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int PauseBeforeUploadMs = 100;
-// The register answers a firmware write only once it has checked the image.
-constexpr int FirmwareReadTimeoutConstantMs = 120000;
-constexpr int FirmwareUpdateMode = 2;
-constexpr int PauseAfterFirmwareRestartMs = 3000;
-constexpr int FirmwareComebackLimitMs = 30000;
 // The Wi-Fi module is reflashed while the register waits.
 constexpr int WiFiReadTimeoutMs = 45000;
 constexpr int WiFiFlashPauseMs = 40000;
@@ -172,7 +168,7 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
         const TTransferProgress progress(FShell, client, {data.size()});
-        client.SetReadTimeoutConstant(FirmwareReadTimeoutConstantMs);
+        client.SetReadTimeoutConstant(TFirmwareUpdate::ReadTimeoutConstantMs);
         written = waiter.Run([&] {
             const bool ok = WriteFileTo(client, target, data);
             client.SetReadTimeoutConstant(params.ReadTimeoutConstant);
@@ -186,14 +182,14 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
     // The register restarts into the new firmware; whether it took it shows
     // in the version it reports afterwards.
     waiter.Run([&] {
-        client.ResetKkt(FirmwareUpdateMode, false);
+        client.ResetKkt(TFirmwareUpdate::ResetMode, false);
         return true;
     });
     op.Close();
     {
         TActivityClock clock(FShell, u"  Обновление ПО ККТ ..."_s);
-        waiter.Pause(PauseAfterFirmwareRestartMs);
-        if (!WaitForRegister(FShell, client, FirmwareComebackLimitMs))
+        waiter.Pause(TFirmwareUpdate::PauseAfterRestartMs);
+        if (!WaitForRegister(FShell, client, TFirmwareUpdate::ComebackLimitMs))
             return oNoAnswer;
     }
     if (!op.Run(OpenSessionCommand(params)) ||

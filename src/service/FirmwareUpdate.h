@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/ByName.h"
+
+#include <functional>
+
+class TQZFRZorv740Protocol;
+struct TConnectionParams;
+
+// The timings of a firmware update, the same from the window and from the
+// command line.
+namespace TFirmwareUpdate {
+
+// The register answers a firmware write only once it has checked the image.
+constexpr int ReadTimeoutConstantMs = 120000;
+// ResetKkt's mode that restarts the register into the new image.
+constexpr int ResetMode = 2;
+constexpr int PauseAfterRestartMs = 3000;
+constexpr int ComebackLimitMs = 30000;
+
+} // namespace TFirmwareUpdate
+
+// How the wait for a restarted register blocks: the window runs each try
+// off its thread and pauses on a timer; the command line just waits.
+struct TRegisterWait
+{
+    TByName ByName = TByName();
+    std::function<bool(const std::function<bool()> &attempt)> Run = [](const std::function<bool()> &attempt) {
+        return attempt();
+    };
+    std::function<void(int ms)> Pause = {};
+};
+
+// After a restart: tries to connect to the register (short connect
+// timeout) until it answers or limitMs have passed; true, with the client
+// connected, when it answered.
+bool WaitForRegister(TQZFRZorv740Protocol &client, const TConnectionParams &params, int limitMs,
+                     const TRegisterWait &wait);
