@@ -7,6 +7,7 @@
 #include <QHostAddress>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -15,11 +16,20 @@ namespace {
 
 constexpr int BadArgumentsExitCode = 2;
 constexpr int MaxRegisters = 1000;
+constexpr int MaxAnswerDelayMs = 60000;
 
 int BadArguments(const QString &message)
 {
     std::fprintf(stderr, "zorv740-emulator: %s\nTry --help.\n", qPrintable(message));
     return BadArgumentsExitCode;
+}
+
+// A whole number from least to most; nothing for anything else.
+std::optional<int> IntIn(const QString &text, int least, int most)
+{
+    bool valid = false;
+    const int value = text.toInt(&valid);
+    return valid && value >= least && value <= most ? std::optional(value) : std::nullopt;
 }
 
 // "COMMAND" or "COMMAND:N" (the n-th request of the command, from 1).
@@ -182,33 +192,29 @@ int main(int argc, char **argv)
         return BadArguments(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 
     TEmulatorOptions options;
-    bool portValid = false;
-    const uint port = parser.value(portOption).toUInt(&portValid);
-    if (!portValid || port > 65535)
+    const std::optional<int> port = IntIn(parser.value(portOption), 0, 65535);
+    if (!port)
         return BadArguments(QStringLiteral("bad port \"%1\"").arg(parser.value(portOption)));
-    options.Port = quint16(port);
+    options.Port = quint16(*port);
     options.BindAddress = parser.value(bindOption);
     if (QHostAddress(options.BindAddress).isNull())
         return BadArguments(QStringLiteral("bad address \"%1\"").arg(options.BindAddress));
     options.ConnectionPassword = parser.value(connectionPasswordOption);
     options.AdminPassword = parser.value(adminPasswordOption);
     options.StateFile = parser.value(stateOption);
-    bool restartValid = false;
-    const int restartSeconds = parser.value(restartOption).toInt(&restartValid);
-    if (!restartValid || restartSeconds < 0 || restartSeconds > 3600)
+    const std::optional<int> restartSeconds = IntIn(parser.value(restartOption), 0, 3600);
+    if (!restartSeconds)
         return BadArguments(QStringLiteral("bad restart time \"%1\"").arg(parser.value(restartOption)));
-    options.RestartMs = restartSeconds * 1000;
-    bool pollsValid = false;
-    options.OnlineCheckPolls = parser.value(pollsOption).toInt(&pollsValid);
-    if (!pollsValid || options.OnlineCheckPolls < 0)
+    options.RestartMs = *restartSeconds * 1000;
+    const std::optional<int> polls = IntIn(parser.value(pollsOption), 0, std::numeric_limits<int>::max());
+    if (!polls)
         return BadArguments(QStringLiteral("bad number of polls \"%1\"").arg(parser.value(pollsOption)));
+    options.OnlineCheckPolls = *polls;
     if (parser.isSet(reachableOption)) {
         options.Reachable = parser.values(reachableOption);
         for (const QString &hostPort : options.Reachable) {
             const qsizetype colon = hostPort.lastIndexOf(QLatin1Char(':'));
-            bool portNumber = false;
-            const int serverPort = colon > 0 ? hostPort.mid(colon + 1).toInt(&portNumber) : 0;
-            if (!portNumber || serverPort < 1 || serverPort > 65535)
+            if (colon <= 0 || !IntIn(hostPort.mid(colon + 1), 1, 65535))
                 return BadArguments(QStringLiteral("bad server \"%1\", expected HOST:PORT").arg(hostPort));
         }
     }
@@ -227,20 +233,21 @@ int main(int argc, char **argv)
             drops.append(drop);
         }
 
-    bool delayValid = false;
-    const int answerDelayMs = parser.value(delayOption).toInt(&delayValid);
-    if (!delayValid || answerDelayMs < 0 || answerDelayMs > 60000)
-        return BadArguments(QStringLiteral("bad answer delay \"%1\" (0 to 60000 ms)").arg(parser.value(delayOption)));
-    bool countValid = false;
-    const int count = parser.value(registersOption).toInt(&countValid);
-    if (!countValid || count < 1 || count > MaxRegisters)
+    const std::optional<int> answerDelayMs = IntIn(parser.value(delayOption), 0, MaxAnswerDelayMs);
+    if (!answerDelayMs)
+        return BadArguments(QStringLiteral("bad answer delay \"%1\" (0 to %2 ms)")
+                                .arg(parser.value(delayOption))
+                                .arg(MaxAnswerDelayMs));
+    const std::optional<int> registers = IntIn(parser.value(registersOption), 1, MaxRegisters);
+    if (!registers)
         return BadArguments(QStringLiteral("bad number of registers \"%1\" (1 to %2)")
                                 .arg(parser.value(registersOption))
                                 .arg(MaxRegisters));
+    const int count = *registers;
     if (count > 1 && !options.StateFile.isEmpty())
         return BadArguments(QStringLiteral("--state keeps one register; not with --registers"));
-    if (count > 1 && (port == 0 ? false : port + count - 1 > 65535))
-        return BadArguments(QStringLiteral("the ports from %1 on do not hold %2 registers").arg(port).arg(count));
+    if (count > 1 && *port != 0 && *port + count - 1 > 65535)
+        return BadArguments(QStringLiteral("the ports from %1 on do not hold %2 registers").arg(*port).arg(count));
     if (count > 1 && parser.isSet(macOption))
         return BadArguments(QStringLiteral("one --mac cannot serve several registers"));
 
@@ -260,7 +267,7 @@ int main(int argc, char **argv)
         own.Port = options.Port == 0 ? 0 : quint16(options.Port + i);
         QString error;
         const int code = StartRegister(*hosts.emplace_back(std::make_unique<TEmulatorHost>(own)), drops,
-                                       answerDelayMs, identity, i, error);
+                                       *answerDelayMs, identity, i, error);
         if (code != 0) {
             std::fprintf(stderr, "zorv740-emulator: %s\n", qPrintable(error));
             return code;
