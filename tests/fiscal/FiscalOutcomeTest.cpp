@@ -1,5 +1,7 @@
 #include "fiscal/FiscalOutcome.h"
 
+#include "support/OutcomeCases.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,13 +23,7 @@ TShiftInfo Shift(bool open, int num, qint64 bring = 0, qint64 withdraw = 0)
 TEST(FiscalOutcomeTest, ShiftAndCashAreJudgedAgainstTheStateBefore)
 {
     const TCurrency sum = TCurrency::FromHundredths(25000);
-    const struct
-    {
-        const char *Case;
-        TOutcome Outcome;
-        TOutcomeKind Kind;
-        QString Line;
-    } cases[] = {
+    const TOutcomeCase cases[] = {
         {"opened", TFiscalOutcome::Shift(true, Shift(false, 42), Shift(true, 43)), okDone, u"Смена № 43 открыта"_s},
         {"not opened", TFiscalOutcome::Shift(true, Shift(false, 42), Shift(false, 42)), okNotDone,
          u"Смена не открыта: последняя смена № 42 закрыта"_s},
@@ -39,10 +35,7 @@ TEST(FiscalOutcomeTest, ShiftAndCashAreJudgedAgainstTheStateBefore)
         {"another sum booked", TFiscalOutcome::Cash(true, sum, Shift(true, 43), Shift(true, 43, 100)), okUnknown, {}},
         {"the shift changed", TFiscalOutcome::Cash(true, sum, Shift(true, 43), Shift(true, 44, 25000)), okUnknown, {}},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.Outcome.Kind, c.Kind) << c.Case;
-        EXPECT_EQ(c.Outcome.Line, c.Line) << c.Case;
-    }
+    ExpectOutcomes(cases);
 }
 
 TEST(FiscalOutcomeTest, ARegistrationCountsOnlyWhenItIsTheOneSent)

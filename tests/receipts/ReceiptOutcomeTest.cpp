@@ -1,5 +1,7 @@
 #include "receipts/ReceiptOutcome.h"
 
+#include "support/OutcomeCases.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,13 +26,7 @@ TEST(ReceiptOutcomeTest, ByIdentifierThenByTheLastDocument)
     TClosedCheckInfo reset;
     reset.StatusCode = 2;
 
-    const struct
-    {
-        const char *Case;
-        TOutcome Outcome;
-        TOutcomeKind Kind;
-        QString Line;
-    } cases[] = {
+    const TOutcomeCase cases[] = {
         {"closed by id", TReceiptOutcome::Closed(none, closed, 1287), okDone,
          u"Чек закрыт: ФД № 1288, ФП 3595301353"_s},
         {"closed, id unknown", TReceiptOutcome::Closed(newDocument, unknown, 1287), okDone, u"Чек закрыт: ФД № 1288"_s},
@@ -44,10 +40,7 @@ TEST(ReceiptOutcomeTest, ByIdentifierThenByTheLastDocument)
         {"cancelled", TReceiptOutcome::Cancelled(none), okDone, u"Открытый чек отменён"_s},
         {"not cancelled", TReceiptOutcome::Cancelled(open), okNotDone, u"Чек не отменён: он остаётся открытым в ККТ"_s},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.Outcome.Kind, c.Kind) << c.Case;
-        EXPECT_EQ(c.Outcome.Line, c.Line) << c.Case;
-    }
+    ExpectOutcomes(cases);
 }
 
 } // namespace

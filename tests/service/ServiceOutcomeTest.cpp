@@ -1,6 +1,8 @@
 #include "service/ServiceOutcome.h"
 #include "shell/ClockOutcome.h"
 
+#include "support/OutcomeCases.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,13 +19,7 @@ TEST(ServiceOutcomeTest, DriveClockAndFirmwareImage)
     const QDateTime sent(QDate(2030, 5, 6), QTime(7, 8, 9));
     const TFileInfoArray files = {{u"file"_s, 1000, u"740RU300.bin"_s}};
 
-    const struct
-    {
-        const char *Case;
-        TOutcome Outcome;
-        TOutcomeKind Kind;
-        QString Line;
-    } cases[] = {
+    const TOutcomeCase cases[] = {
         {"drive closed", TServiceOutcome::FnClosed(postFiscal), okDone, u"ФН закрыт: ФД № 1288"_s},
         {"drive still fiscal", TServiceOutcome::FnClosed(fiscal), okNotDone,
          u"ФН не закрыт: он остаётся в фискальном режиме"_s},
@@ -38,10 +34,7 @@ TEST(ServiceOutcomeTest, DriveClockAndFirmwareImage)
         {"image cut short", TServiceOutcome::FirmwareWritten(u"740RU300.bin"_s, 2000, files), okNotDone,
          u"Файл прошивки не записан в ККТ: ПО не обновлялось"_s},
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(c.Outcome.Kind, c.Kind) << c.Case;
-        EXPECT_EQ(c.Outcome.Line, c.Line) << c.Case;
-    }
+    ExpectOutcomes(cases);
 }
 
 } // namespace
