@@ -4,7 +4,6 @@
 // once shows only this machine's processing): one register at a time
 // beside 16 at once (50 registers), and the whole 500 with 16 and 64 at
 // once. Real time of the whole command, as a user waits for it.
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -102,12 +101,3 @@ BENCHMARK(StatusAll)
     ->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

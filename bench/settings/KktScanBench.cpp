@@ -10,7 +10,6 @@
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/KktScanner.h"
 
-#include <QCoreApplication>
 #include <QTcpServer>
 
 #include <benchmark/benchmark.h>
@@ -127,12 +126,3 @@ BENCHMARK_CAPTURE(BM_SilentNetworkScan, Concurrent, ConcurrentScan)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK_CAPTURE(BM_SilentNetworkScan, Sequential50ms, SequentialScan)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
