@@ -8,7 +8,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cstring>
 
@@ -18,27 +17,24 @@ namespace {
 
 const QString Program = u"zorv740-cli"_s;
 
-QCommandLineOption Option(const QString &name, const QString &description, const QString &value = {})
-{
-    return QCommandLineOption(name, description, value);
-}
-
 QList<QCommandLineOption> CredentialOptions()
 {
-    return {Option(u"login"_s, u"Пользователь ККТ для ККТ, заданных адресом."_s, u"ИМЯ"_s),
-            Option(u"password-file"_s, u"Пароль пользователя: первая строка файла (\"-\": стандартный ввод)."_s,
-                   u"ФАЙЛ"_s),
-            Option(u"connection-password-file"_s, u"Пароль подключения: первая строка файла."_s, u"ФАЙЛ"_s),
-            Option(u"password"_s, u"Пароль пользователя открытым текстом (виден в списке процессов)."_s, u"ПАРОЛЬ"_s)};
+    return {QCommandLineOption(u"login"_s, u"Пользователь ККТ для ККТ, заданных адресом."_s, u"ИМЯ"_s),
+            QCommandLineOption(u"password-file"_s,
+                               u"Пароль пользователя: первая строка файла (\"-\": стандартный ввод)."_s,
+                               u"ФАЙЛ"_s),
+            QCommandLineOption(u"connection-password-file"_s, u"Пароль подключения: первая строка файла."_s, u"ФАЙЛ"_s),
+            QCommandLineOption(u"password"_s, u"Пароль пользователя открытым текстом (виден в списке процессов)."_s,
+                               u"ПАРОЛЬ"_s)};
 }
 
 QList<QCommandLineOption> RegisterOptions()
 {
-    return {Option(u"kkt"_s,
-                   u"ККТ: номер или имя в списке, адрес IP[:порт]; можно несколько раз."_s, u"ККТ"_s),
-            Option(u"all"_s, u"Все ККТ из списка."_s),
-            Option(u"kkt-file"_s, u"Файл со списком ККТ: адрес или имя в строке."_s, u"ФАЙЛ"_s),
-            Option(u"jobs"_s, u"Сколько ККТ опрашивать одновременно (по умолчанию 16)."_s, u"N"_s)};
+    return {QCommandLineOption(u"kkt"_s, u"ККТ: номер или имя в списке, адрес IP[:порт]; можно несколько раз."_s,
+                               u"ККТ"_s),
+            QCommandLineOption(u"all"_s, u"Все ККТ из списка."_s),
+            QCommandLineOption(u"kkt-file"_s, u"Файл со списком ККТ: адрес или имя в строке."_s, u"ФАЙЛ"_s),
+            QCommandLineOption(u"jobs"_s, u"Сколько ККТ опрашивать одновременно (по умолчанию 16)."_s, u"N"_s)};
 }
 
 QString CommandList(const QList<TCliCommand> &commands)
@@ -46,10 +42,13 @@ QString CommandList(const QList<TCliCommand> &commands)
     QString text = u"Использование: "_s + Program + u" КОМАНДА [параметры]\n\n"_s
                    u"Обслуживание ККТ \"Зорвик-740Ф\" из командной строки: одна команда на многих ККТ сразу, "_s
                    u"вывод таблицей или JSON Lines (--json), история состояний в базе (--db).\n\nКоманды:\n"_s;
-    for (const TCliCommand &command : commands)
-        text += u"  "_s + command.Name.leftJustified(10) + command.Description.section(u". "_s, 0, 0).remove(
-                                                               QRegularExpression(u"\\.$"_s))
-                + u'\n';
+    // Each command by the first sentence of its description.
+    for (const TCliCommand &command : commands) {
+        QString summary = command.Description.section(u". "_s, 0, 0);
+        if (summary.endsWith(u'.'))
+            summary.chop(1);
+        text += u"  "_s + command.Name.leftJustified(10) + summary + u'\n';
+    }
     return text + u"\nКоды выхода: 0 — все ККТ успешно, 1 — с ошибками, 2 — неверная командная строка.\n"_s
                   u"Справка по команде: "_s + Program + u" КОМАНДА --help\n"_s;
 }
@@ -94,17 +93,18 @@ int RunCli(const TProgramPaths &paths, const QStringList &arguments)
 
     QCommandLineParser parser;
     parser.addOption(QCommandLineOption({u"h"_s, u"help"_s}, u"Эта справка."_s));
-    parser.addOption(Option(u"settings"_s, u"Файл настроек (по умолчанию — файл программы zorv740svc)."_s, u"ФАЙЛ"_s));
+    parser.addOption(
+        QCommandLineOption(u"settings"_s, u"Файл настроек (по умолчанию — файл программы zorv740svc)."_s, u"ФАЙЛ"_s));
     if (command->Registers) {
         parser.addOptions(RegisterOptions());
-        parser.addOption(Option(u"json"_s, u"Одна строка JSON на каждую ККТ (JSON Lines)."_s));
+        parser.addOption(QCommandLineOption(u"json"_s, u"Одна строка JSON на каждую ККТ (JSON Lines)."_s));
     } else {
-        parser.addOption(Option(u"json"_s, u"Вывод строками JSON (JSON Lines)."_s));
+        parser.addOption(QCommandLineOption(u"json"_s, u"Вывод строками JSON (JSON Lines)."_s));
     }
     if (command->Registers || command->Credentials)
         parser.addOptions(CredentialOptions());
     if (command->History)
-        parser.addOption(Option(u"db"_s,
+        parser.addOption(QCommandLineOption(u"db"_s,
                                 u"База истории: путь к файлу SQLite или postgresql://пользователь@сервер/база; "_s
                                 u"без значения — из настроек (Fleet/Database) или файл в папке данных программы."_s,
                                 u"БАЗА"_s));

@@ -20,11 +20,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QCommandLineOption Option(const QString &name, const QString &description, const QString &value = {})
-{
-    return QCommandLineOption(name, description, value);
-}
-
 // A command over the selected registers (with single, exactly one).
 int OnRegisters(TCliRun &run, bool history, const TFleetTask &task, bool single = false, bool texts = false)
 {
@@ -72,7 +67,8 @@ int Time(TCliRun &run)
         return run.Usage(u"укажите одно из --show и --set-now"_s);
     const TFleetContext context = run.Context();
     return OnRegisters(run, false,
-                       run.IsSet(u"set-now"_s) ? TFleetCommands::SetTimeNow(context) : TFleetCommands::ShowTime(context));
+                       run.IsSet(u"set-now"_s) ? TFleetCommands::SetTimeNow(context)
+                                               : TFleetCommands::ShowTime(context));
 }
 
 int Config(TCliRun &run)
@@ -115,7 +111,8 @@ int Report(TCliRun &run)
     if (kind == u"x"_s)
         return OnRegisters(run, false, TFleetCommands::XReport(run.IsSet(u"registers"_s) ? 2 : 1), false, true);
     return OnRegisters(run, false,
-                       kind == u"shift"_s ? TFleetCommands::SettlementsReport(context) : TFleetCommands::Document(number),
+                       kind == u"shift"_s ? TFleetCommands::SettlementsReport(context)
+                                          : TFleetCommands::Document(number),
                        false, true);
 }
 
@@ -131,7 +128,8 @@ int Firmware(TCliRun &run)
         !error.isEmpty())
         return run.Usage(error);
     return OnRegisters(run, false,
-                       TFleetTransfers::Firmware(TUploadFiles::BinTarget(path), image, [](int ms) { QThread::msleep(ms); }));
+                       TFleetTransfers::Firmware(TUploadFiles::BinTarget(path), image,
+                                                 [](int ms) { QThread::msleep(ms); }));
 }
 
 int Crpt(TCliRun &run)
@@ -152,14 +150,14 @@ int CliHistory(TCliRun &run);
 
 QList<TCliCommand> CliCommands()
 {
-    const QCommandLineOption show = Option(u"show"_s, u"Показать время ККТ и его расхождение с этим компьютером."_s);
-    const QCommandLineOption setNow = Option(u"set-now"_s, u"Установить в ККТ время этого компьютера."_s);
+    const QCommandLineOption show(u"show"_s, u"Показать время ККТ и его расхождение с этим компьютером."_s);
+    const QCommandLineOption setNow(u"set-now"_s, u"Установить в ККТ время этого компьютера."_s);
     return {
         {.Name = u"list"_s, .Synopsis = QString(), .Description = u"Список ККТ из настроек программы."_s,
          .Run = List},
         {.Name = u"discover"_s, .Synopsis = u"СЕТЬ/ПРЕФИКС"_s, .Arguments = true,
          .Description = u"Поиск ККТ в сети. Например 192.168.1.0/24; сеть шире /24 ищется по /24, не шире /16."_s,
-         .Credentials = true, .Options = {Option(u"port"_s, u"Порт ККТ (по умолчанию 49152)."_s, u"N"_s)},
+         .Credentials = true, .Options = {QCommandLineOption(u"port"_s, u"Порт ККТ (по умолчанию 49152)."_s, u"N"_s)},
          .Run = CliDiscover},
         {.Name = u"info"_s, .Description = u"Общая информация о ККТ."_s, .Registers = true,
          .Run = [](TCliRun &run) { return OnRegisters(run, false, TFleetCommands::Info()); }},
@@ -180,16 +178,17 @@ QList<TCliCommand> CliCommands()
                         u"разделы, которые есть в файле; члены, неизвестные программе, сохраняются. Файл экспорта "_s
                         u"содержит пароли ККТ и доступен только владельцу."_s,
          .Registers = true,
-         .Options = {Option(u"restart"_s, u"После импорта перезапустить ККТ."_s)}, .Run = Config},
+         .Options = {QCommandLineOption(u"restart"_s, u"После импорта перезапустить ККТ."_s)}, .Run = Config},
         {.Name = u"shift"_s, .Synopsis = u"open | close | status"_s, .Arguments = true,
          .Description = u"Кассовая смена. Кассир — из настроек программы. Без --print отчет не печатается, а "_s
                         u"выводится текстом."_s,
-         .Registers = true, .Options = {Option(u"print"_s, u"Печатать отчет об открытии/закрытии смены."_s)},
+         .Registers = true,
+         .Options = {QCommandLineOption(u"print"_s, u"Печатать отчет об открытии/закрытии смены."_s)},
          .Run = Shift},
         {.Name = u"report"_s, .Synopsis = u"x | shift | doc НОМЕР"_s, .Arguments = true,
          .Description = u"Документы ККТ текстом. x — ведомость показаний (по текущей смене, с --registers — по "_s
                         u"регистрам ФН), shift — отчет о текущем состоянии расчетов, doc — документ из ФН."_s,
-         .Registers = true, .Options = {Option(u"registers"_s, u"Ведомость показаний по регистрам ФН."_s)},
+         .Registers = true, .Options = {QCommandLineOption(u"registers"_s, u"Ведомость показаний по регистрам ФН."_s)},
          .Run = Report},
         {.Name = u"firmware"_s, .Synopsis = u"ФАЙЛ"_s, .Arguments = true,
          .Description = u"Обновление ПО ККТ из файла 740RU300.bin. ККТ перезапускается, затем читается версия ПО."_s,
@@ -198,17 +197,18 @@ QList<TCliCommand> CliCommands()
          .Description = u"Отчет для ЦРПТ (автономный режим) в папку. Для нескольких ККТ — в папки по заводским "_s
                         u"номерам."_s,
          .Registers = true,
-         .Options = {Option(u"accept"_s, u"После формирования погасить уведомления в ФН."_s)}, .Run = Crpt},
+         .Options = {QCommandLineOption(u"accept"_s, u"После формирования погасить уведомления в ФН."_s)}, .Run = Crpt},
         {.Name = u"due"_s, .Synopsis = u"--days N"_s,
          .Description = u"Что скоро потребует обслуживания, по истории. ККТ, у которых в ближайшие N дней истекает "_s
                         u"срок ФН или неотправленный документ достигает 25 дней."_s,
-         .History = true, .Options = {Option(u"days"_s, u"Сколько дней вперед (по умолчанию 30)."_s, u"N"_s)},
+         .History = true,
+         .Options = {QCommandLineOption(u"days"_s, u"Сколько дней вперед (по умолчанию 30)."_s, u"N"_s)},
          .Run = CliDue},
         {.Name = u"history"_s, .Synopsis = u"--kkt ККТ"_s,
          .Description = u"Записи истории одной ККТ. ККТ — заводской номер, номер или имя в списке, адрес."_s,
          .History = true,
-         .Options = {Option(u"kkt"_s, u"Заводской номер, номер или имя в списке, адрес."_s, u"ККТ"_s),
-                     Option(u"limit"_s, u"Сколько последних записей (по умолчанию 20)."_s, u"N"_s)},
+         .Options = {QCommandLineOption(u"kkt"_s, u"Заводской номер, номер или имя в списке, адрес."_s, u"ККТ"_s),
+                     QCommandLineOption(u"limit"_s, u"Сколько последних записей (по умолчанию 20)."_s, u"N"_s)},
          .Run = CliHistory},
     };
 }

@@ -47,7 +47,7 @@ int CliDiscover(TCliRun &run)
     if (positional.size() != 1 || subnet.first.protocol() != QHostAddress::IPv4Protocol || subnet.second < WidestPrefix)
         return run.Usage(u"ожидается сеть IPv4 с префиксом от /16 до /32, например 192.168.1.0/24"_s);
     bool portValid = !run.IsSet(u"port"_s);
-    const int port = portValid ? TFleetSelection::DefaultPort : run.Value(u"port"_s).toInt(&portValid);
+    const int port = portValid ? TKktList::DefaultPort : run.Value(u"port"_s).toInt(&portValid);
     if (!portValid || port < 1 || port > 65535)
         return run.Usage(u"--port: число от 1 до 65535"_s);
     TKktEntry defaults = TKktList::DefaultEntry(run.Settings());

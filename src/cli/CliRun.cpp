@@ -17,9 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int DefaultConnectTimeoutMs = 3000;
-constexpr int DefaultReadTimeoutConstantMs = 2000;
-
 // The first line of a file ("-": standard input), without its line end.
 bool ReadSecretFile(const QString &path, QString &secret, QString &error)
 {
@@ -98,9 +95,8 @@ bool TCliRun::Targets(QList<TFleetTarget> &targets)
 
 TConnectionParams TCliRun::Connection() const
 {
-    return {.ConnectTimeout = DefaultConnectTimeoutMs,
-            .ReadTimeout = FSettings.Read(SettingKeys::ConnectionTimeout) * 1000,
-            .ReadTimeoutConstant = DefaultReadTimeoutConstantMs,
+    // The connect timeout and the answer's constant are the window's defaults.
+    return {.ReadTimeout = FSettings.Read(SettingKeys::ConnectionTimeout) * 1000,
             .LogEnabled = FSettings.Read(SettingKeys::ConnectionLog),
             .LogDirectory = FPaths.LogDir()};
 }

@@ -18,11 +18,6 @@ namespace TFleetCommands {
 
 namespace {
 
-QString DateText(TDateTime value)
-{
-    return TInfoLayout::Date(value);
-}
-
 TFleetJson ShiftJson(const TShiftInfo &shift)
 {
     return {{"open", shift.IsOpen}, {"number", shift.Num}, {"openedAt", RegisterTime(shift.LastOpen)},
@@ -125,7 +120,7 @@ TFleetTask Info()
                        {"ffdTotalVer", Text(info.FfdTotalVer)},
                        {"mac", Text(info.Mac)},
                        {"dateTime", RegisterTime(info.DateTime)}};
-        result.Summary = info.Model + u", ПО "_s + info.ProgramVer + u" от "_s + DateText(info.ProgramDate)
+        result.Summary = info.Model + u", ПО "_s + info.ProgramVer + u" от "_s + TInfoLayout::Date(info.ProgramDate)
                          + u", ФН "_s + info.FNNum;
         result.Text = TInfoLayout::CommonInfo(info).join(u'\n');
         return true;
@@ -141,10 +136,10 @@ TFleetTask Status(const TFleetContext &context)
         result.KktNum = status.KktNum;
         result.Data = StatusJson(status);
         const TFNInfo &fn = status.FNInfo;
-        result.Summary = ShiftSummary(status.ShiftInfo) + u"; ФН до "_s + DateText(fn.ExpiryDate)
+        result.Summary = ShiftSummary(status.ShiftInfo) + u"; ФН до "_s + TInfoLayout::Date(fn.ExpiryDate)
                          + u"; не передано в ОФД: "_s + QString::number(fn.UnsignedDocs_Qty);
         if (fn.UnsignedDocs_Qty > 0)
-            result.Summary += u" (с "_s + DateText(fn.UnsignedDocs_FirstDateTime) + u")"_s;
+            result.Summary += u" (с "_s + TInfoLayout::Date(fn.UnsignedDocs_FirstDateTime) + u")"_s;
         result.Text = TInfoLayout::StatusInfo(status).join(u'\n');
         result.Snapshot = SnapshotOf(context, session.Target(), status, u"status"_s);
         result.Snapshot->Data = QString::fromStdString(result.Data.dump());

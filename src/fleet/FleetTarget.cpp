@@ -38,7 +38,7 @@ bool TFleetSelection::ParseAddress(const QString &text, QString &host, int &port
     const bool ipv6 = text.startsWith(u'[') && address.protocol() == QHostAddress::IPv6Protocol;
     if (!dottedIPv4 && !ipv6 && hostPart != u"localhost"_s)
         return false;
-    port = DefaultPort;
+    port = TKktList::DefaultPort;
     if (!portPart.isEmpty() || text.endsWith(u':')) {
         bool valid = false;
         port = portPart.toInt(&valid);

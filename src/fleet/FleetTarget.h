@@ -38,8 +38,6 @@ struct TFleetCredentials
 class TFleetSelection
 {
 public:
-    static constexpr int DefaultPort = 49152;
-
     // False with ErrorText for an unknown register, a malformed address or
     // an unreadable file; nothing is selected then.
     bool Resolve(TSettings &settings, const QStringList &kkts, bool all, const QString &kktFile,
@@ -48,7 +46,8 @@ public:
     const QString &ErrorText() const { return FErrorText; }
 
     // Whether the text names a register by address: a dotted IPv4 address,
-    // "[IPv6]" or "localhost", each with an optional ":PORT".
+    // "[IPv6]" or "localhost", each with an optional ":PORT" (else the
+    // register's factory port).
     static bool ParseAddress(const QString &text, QString &host, int &port);
 
 private:

@@ -25,7 +25,7 @@ QString TKktList::KeyName(int number, const QString &field)
 
 TKktEntry TKktList::DefaultEntry(TSettings &settings)
 {
-    return {DefaultName, u"192.168.0.1"_s, 49152, settings.ReadSecret(SettingKeys::DefaultConnPass), u"admin"_s,
+    return {DefaultName, u"192.168.0.1"_s, DefaultPort, settings.ReadSecret(SettingKeys::DefaultConnPass), u"admin"_s,
             settings.ReadSecret(SettingKeys::DefaultUserPass)};
 }
 

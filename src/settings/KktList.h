@@ -30,6 +30,8 @@ public:
     TKktList() = delete;
 
     static const QString Section;
+    // The register's factory TCP port.
+    static constexpr int DefaultPort = 49152;
 
     static QString KeyName(int number, const QString &field);
 
