@@ -7,24 +7,40 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TOutcome TConfigOutcome::Written(int section, const TConfigParams &written, const TConfigParams &readBack)
+namespace {
+
+// Only the section counts: the rest of a record is whatever it was.
+TConfigParams SectionOf(int section, const TConfigParams &params)
 {
-    // Only the section counts: the rest of either record is whatever it was.
-    TConfigParams expected;
-    TConfigParams actual;
-    CopySection(section, written, expected);
-    CopySection(section, readBack, actual);
-    if (expected == actual)
-        return {okDone, u"Настройки записаны: прочитанные из ККТ значения совпадают с записанными"_s};
-    return {okNotDone, u"Настройки не записаны: в ККТ другие значения, чем записывались"_s};
+    TConfigParams part;
+    CopySection(section, params, part);
+    return part;
 }
 
-TOutcomeProbe TConfigOutcome::WriteProbe(int section, const TConfigParams &written)
+} // namespace
+
+TOutcome TConfigOutcome::Written(int section, const TConfigParams &before, const TConfigParams &written,
+                                 const TConfigParams &readBack)
+{
+    const TConfigParams actual = SectionOf(section, readBack);
+    if (actual == SectionOf(section, written))
+        return {okDone, u"Настройки записаны: прочитанные из ККТ значения совпадают с записанными"_s};
+    if (actual == SectionOf(section, before))
+        return {okNotDone, u"Настройки не записаны: в ККТ остались прежние значения"_s};
+    return {okUnknown, {}};
+}
+
+TOutcomeProbe TConfigOutcome::WriteProbe(const QString &kktNum, int section, const TConfigParams &before,
+                                         const TConfigParams &written)
 {
     auto readBack = std::make_shared<TConfigParams>();
-    return {.Read = [section, readBack](TQZFRZorv740Protocol &client) { return client.ReadConfig(section, *readBack); },
-            .Judge = [section, written, readBack](const TQZFRZorv740Protocol &) {
-                return Written(section, written, *readBack);
+    return {.KktNum = kktNum,
+            .Read = [section, readBack](TOutcomeReads &reads) {
+                return reads.Read([&](TQZFRZorv740Protocol &c) { return c.ReadConfig(section, *readBack); },
+                                  {u"Data"_s});
+            },
+            .Judge = [section, before, written, readBack](const TQZFRZorv740Protocol &) {
+                return Written(section, before, written, *readBack);
             },
             .CheckFirst = u"значения в ККТ («Прочитать из ККТ» на этой странице)"_s};
 }

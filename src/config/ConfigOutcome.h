@@ -4,10 +4,14 @@
 #include "shell/OutcomeProbe.h"
 
 // How a section write ended when its answer was lost: the section read
-// back and compared with what was written.
+// back and compared with what was written and with what it held before.
 namespace TConfigOutcome {
 
-TOutcome Written(int section, const TConfigParams &written, const TConfigParams &readBack);
-TOutcomeProbe WriteProbe(int section, const TConfigParams &written);
+TOutcome Written(int section, const TConfigParams &before, const TConfigParams &written,
+                 const TConfigParams &readBack);
+// kktNum: the register's factory number read before the write; before: the
+// section as read before it.
+TOutcomeProbe WriteProbe(const QString &kktNum, int section, const TConfigParams &before,
+                         const TConfigParams &written);
 
 } // namespace TConfigOutcome

@@ -20,10 +20,11 @@ TOutcome Cash(bool bring, TCurrency sum, const TShiftInfo &before, const TShiftI
 TOutcome Registration(bool registration, int countBefore, const TFNInfo &after,
                       const TKKTRegistrationInfo &current, const TKKTRegistrationInfo &sent);
 
-// The probes: the status read once more (for a registration, also the
-// current registration when the count grew).
-TOutcomeProbe ShiftProbe(bool open, const TShiftInfo &before);
-TOutcomeProbe CashProbe(bool bring, TCurrency sum, const TShiftInfo &before);
-TOutcomeProbe RegistrationProbe(bool registration, int countBefore, const TKKTRegistrationInfo &sent);
+// The probes, given the status read before the command: the status read
+// once more (for a registration, also the current registration when the
+// count grew).
+TOutcomeProbe ShiftProbe(bool open, const TStatusInfo &before);
+TOutcomeProbe CashProbe(bool bring, TCurrency sum, const TStatusInfo &before);
+TOutcomeProbe RegistrationProbe(bool registration, const TStatusInfo &before, const TKKTRegistrationInfo &sent);
 
 } // namespace TFiscalOutcome

@@ -201,10 +201,14 @@ TFleetTask ShowTime(const TFleetContext &context)
 TFleetTask SetTimeNow(const TFleetContext &context)
 {
     return [context](TFleetSession &session, TFleetResult &result) {
+        // The register's identity and clock judge a lost answer.
+        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+            return false;
+        const TStatusInfo before = session.Client().StatusInfo();
         const QDateTime sent = context.Now();
         const TDateTime value = TDateTime::FromQDateTime(sent);
         if (!session.Run([value](TQZFRZorv740Protocol &client) { return client.SetDateTime(value, false); },
-                         TClockOutcome::ClockProbe(sent, context.Now)))
+                         TClockOutcome::ClockProbe(before, sent, context.Now)))
             return false;
         result.Data = {{"set", Text(sent.toString(Qt::ISODate))}};
         result.Summary = u"Дата/время установлены: "_s + TInfoLayout::DateTimeSeconds(value);
@@ -231,7 +235,8 @@ TFleetTask ChangeShift(const TFleetContext &context, bool open, bool print)
         if (!CheckCashier(session, context)
             || !session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
             return false;
-        const TShiftInfo before = session.Client().StatusInfo().ShiftInfo;
+        const TStatusInfo status = session.Client().StatusInfo();
+        const TShiftInfo &before = status.ShiftInfo;
         if (open && before.IsOpen)
             return session.Refuse(u"Смена уже открыта (номер "_s + QString::number(before.Num) + u")"_s);
         if (!open && !before.IsOpen)
@@ -242,7 +247,7 @@ TFleetTask ChangeShift(const TFleetContext &context, bool open, bool print)
             return open ? client.OpenShift(context.Cashier, shiftNum, print, file, false)
                         : client.CloseShift(context.Cashier, shiftNum, print, file, false);
         };
-        const TOutcomeProbe probe = TFiscalOutcome::ShiftProbe(open, before);
+        const TOutcomeProbe probe = TFiscalOutcome::ShiftProbe(open, status);
         if (print ? !session.Run(command, probe) : !FetchInto(session, command, file, result, probe))
             return false;
         result.Data["shift"] = shiftNum;

@@ -38,7 +38,7 @@ bool TFleetSession::Run(const TCommand &command, const TOutcomeProbe &probe)
     if (command(FClient))
         return true;
     Fail(QString());
-    if (FClient.AnswerLost() && probe.Read) {
+    if (FClient.AnswerLost() && probe.Judge) {
         FClient.Disconnect();
         TQZFRZorv740Protocol fresh;
         fresh.SetLogParams(FParams.LogEnabled, FParams.LogDirectory);

@@ -92,12 +92,18 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
         QList<int> sections;
         if (!TFleetConfigFile::ParseObject(fileText, file, error) || !TFleetConfigFile::Sections(file, sections, error))
             return session.Refuse(u"Файл конфигурации: "_s + error);
+        // What a lost answer is judged by: the register and its sections as they were.
+        QString kktNum;
+        if (!session.Run([&](TQZFRZorv740Protocol &client) { return ReadKktNum(client, kktNum); }))
+            return false;
         // Every section is merged and checked before the first is written.
         QList<QByteArray> texts;
+        QList<TConfigParams> before;
         for (const int section : std::as_const(sections)) {
             TFleetConfigFile::TJson current;
             if (!ReadSection(session, section, current))
                 return false;
+            ParseConfigText(QString::fromStdString(current.dump()), before.emplaceBack());
             const QString name = TFleetConfigFile::SectionName(section);
             const QByteArray text =
                 QByteArray::fromStdString(TFleetConfigFile::Merged(current, file[name.toStdString()]).dump());
@@ -111,7 +117,7 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
             TConfigParams params;
             ParseConfigText(QString::fromUtf8(texts.at(i)), params);
             if (!WriteWhole(session, ConfigFilePath(sections.at(i)), texts.at(i),
-                            TConfigOutcome::WriteProbe(sections.at(i), params)))
+                            TConfigOutcome::WriteProbe(kktNum, sections.at(i), before.at(i), params)))
                 return false;
             written.append(TFleetConfigFile::SectionName(sections.at(i)));
         }
@@ -134,8 +140,13 @@ TFleetTask Firmware(const QString &target, const QByteArray &image, const std::f
     return [target, image, pause](TFleetSession &session, TFleetResult &result) {
         TQZFRZorv740Protocol &client = session.Client();
         const TConnectionParams &params = session.Params();
+        // The version before: only another one afterwards shows the update took.
+        TFirmwareUpdate::TVersion before;
+        if (!session.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, before); }))
+            return false;
         client.SetReadTimeoutConstant(TFirmwareUpdate::ReadTimeoutConstantMs);
-        const bool written = WriteWhole(session, target, image, TServiceOutcome::FirmwareProbe(target, image.size()));
+        const bool written =
+            WriteWhole(session, target, image, TServiceOutcome::FirmwareProbe(before.KktNum, target, image));
         client.SetReadTimeoutConstant(params.ReadTimeoutConstant);
         if (!written)
             return false;
@@ -151,11 +162,13 @@ TFleetTask Firmware(const QString &target, const QByteArray &image, const std::f
                 return c.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
             }))
             return false;
-        if (!session.Run([](TQZFRZorv740Protocol &c) { return c.GetCommonInfo(false); }))
+        TFirmwareUpdate::TVersion after;
+        if (!session.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, after); }))
             return false;
-        const TCommonInfo &info = client.CommonInfo();
-        result.Data = {{"programVer", Text(info.ProgramVer)}, {"programDate", RegisterTime(info.ProgramDate)}};
-        result.Summary = u"ПО ККТ обновлено, версия "_s + info.ProgramVer;
+        if (const TOutcome verdict = TFirmwareUpdate::Verdict(before, after); verdict.Kind != okDone)
+            return session.Refuse(verdict.Line);
+        result.Data = {{"programVer", Text(after.ProgramVer)}, {"programDate", RegisterTime(after.ProgramDate)}};
+        result.Summary = u"ПО ККТ обновлено, версия "_s + after.ProgramVer;
         return true;
     };
 }

@@ -214,6 +214,12 @@ void TQZFRZorv740Protocol::SetSentObserver(TSentObserver observer)
     FTCPClient->SetOnSent(std::move(observer));
 }
 
+bool TQZFRZorv740Protocol::AnswerHolds(QStringView member) const
+{
+    const TJsonValue *value = FAnswer ? TJson::Find(*FAnswer, member) : nullptr;
+    return value && !value->is_null();
+}
+
 const QString &TQZFRZorv740Protocol::ReadRawData() const
 {
     // Written out only when someone asks for it: most callers never do.

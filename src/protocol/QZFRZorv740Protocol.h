@@ -173,6 +173,10 @@ public:
     const QString &LogDirectory() const { return FLogDirectory; }
     // The last answer as indented JSON text; empty when none was parsed.
     const QString &ReadRawData() const;
+    // The last answer holds the dotted member ("shiftInfo.isOpen") with a
+    // value: a record shows a member left out or null as its default, which
+    // must not pass for what the register said.
+    bool AnswerHolds(QStringView member) const;
     // The last request as indented JSON text.
     const QString &WriteRawData() const;
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "common/ByName.h"
+#include "common/DateTime.h"
+#include "shell/OutcomeProbe.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -17,6 +21,24 @@ constexpr int ReadTimeoutConstantMs = 120000;
 constexpr int ResetMode = 2;
 constexpr int PauseAfterRestartMs = 3000;
 constexpr int ComebackLimitMs = 30000;
+
+// The firmware a register reports; what its answer left out stays empty.
+struct TVersion
+{
+    QString KktNum;
+    QString ProgramVer;
+    TDateTime ProgramDate;
+};
+
+// Reads the version on an open session; false when the read failed.
+bool ReadVersion(TQZFRZorv740Protocol &client, TVersion &version);
+// "4.3.127 от 15.12.2026".
+QString VersionText(const TVersion &version);
+// After the restart: done only when the same register reports another
+// version than before; not done when it still reports the old one; unknown
+// when another register answers or a version is missing. The line says why
+// unless it is done.
+TOutcome Verdict(const TVersion &before, const TVersion &after);
 
 } // namespace TFirmwareUpdate
 

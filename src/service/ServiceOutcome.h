@@ -1,20 +1,24 @@
 #pragma once
 
-#include "protocol/FileRecords.h"
 #include "protocol/InfoRecords.h"
 #include "shell/OutcomeProbe.h"
+
+#include <QByteArray>
 
 // How closing the fiscal drive or writing a firmware image ended when the
 // answer was lost (the clock: TClockOutcome).
 namespace TServiceOutcome {
 
-// The drive was in fiscal mode before the command.
-TOutcome FnClosed(const TFNInfo &after);
-// name, size: the image written into the folder that `files` lists.
-TOutcome FirmwareWritten(const QString &name, qint64 size, const TFileInfoArray &files);
+// before: the drive in fiscal mode, read before the command.
+TOutcome FnClosed(const TFNInfo &before, const TFNInfo &after);
+// present: a file of the image's name is on the register; same: its bytes,
+// read back, are the image's.
+TOutcome FirmwareWritten(bool present, bool same);
 
-TOutcomeProbe CloseFnProbe();
-// target: the image's path on the register.
-TOutcomeProbe FirmwareProbe(const QString &target, qint64 size);
+// before: the status read before the command.
+TOutcomeProbe CloseFnProbe(const TStatusInfo &before);
+// target: the image's path on the register; the image is read back whole
+// and compared with these bytes.
+TOutcomeProbe FirmwareProbe(const QString &kktNum, const QString &target, const QByteArray &image);
 
 } // namespace TServiceOutcome

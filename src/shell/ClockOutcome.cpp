@@ -18,26 +18,40 @@ QString ClockText(const QDateTime &time)
     return time.toString(u"dd.MM.yyyy HH:mm:ss"_s);
 }
 
+bool Near(const QDateTime &expected, const QDateTime &actual)
+{
+    return expected.isValid() && qAbs(expected.secsTo(actual)) <= ClockToleranceSecs;
+}
+
 } // namespace
 
-TOutcome TClockOutcome::ClockSet(const QDateTime &sent, qint64 elapsed, const QDateTime &registerTime)
+TOutcome TClockOutcome::ClockSet(const QDateTime &sent, const QDateTime &kept, qint64 elapsed,
+                                 const QDateTime &registerTime)
 {
     if (!registerTime.isValid())
         return {okUnknown, {}};
-    const qint64 drift = qAbs(sent.addSecs(elapsed).secsTo(registerTime));
-    if (drift <= ClockToleranceSecs)
+    if (Near(sent.addSecs(elapsed), registerTime))
         return {okDone, u"Дата/время установлены: в ККТ "_s + ClockText(registerTime)};
-    return {okNotDone, u"Дата/время не установлены: в ККТ "_s + ClockText(registerTime)};
+    // Only the register's own clock, gone on as before, shows the time was not taken.
+    if (Near(kept.addSecs(elapsed), registerTime))
+        return {okNotDone, u"Дата/время не установлены: в ККТ "_s + ClockText(registerTime)};
+    return {okUnknown, {}};
 }
 
-TOutcomeProbe TClockOutcome::ClockProbe(const QDateTime &sent, const std::function<QDateTime()> &now)
+TOutcomeProbe TClockOutcome::ClockProbe(const TStatusInfo &before, const QDateTime &sent,
+                                        const std::function<QDateTime()> &now)
 {
     const QDateTime sentAt = now();
+    const QDateTime kept = before.DateTime.IsZero() ? QDateTime() : before.DateTime.ToQDateTime();
     // The reading stays with the probe until it is judged.
     auto read = std::make_shared<TDateTime>();
-    return {.Read = [read](TQZFRZorv740Protocol &client) { return client.GetDateTime(*read, false); },
-            .Judge = [read, sent, sentAt, now](const TQZFRZorv740Protocol &) {
-                return ClockSet(sent, sentAt.secsTo(now()), read->ToQDateTime());
+    return {.KktNum = before.KktNum,
+            .Read = [read](TOutcomeReads &reads) {
+                return reads.Read([read](TQZFRZorv740Protocol &c) { return c.GetDateTime(*read, false); },
+                                  {u"dateTime"_s});
+            },
+            .Judge = [read, sent, kept, sentAt, now](const TQZFRZorv740Protocol &) {
+                return ClockSet(sent, kept, sentAt.secsTo(now()), read->ToQDateTime());
             },
             .CheckFirst = u"дату и время ККТ на странице «Состояние ККТ»"_s};
 }

@@ -233,7 +233,7 @@ const TProbeCase Cases[] = {
      },
      ConfirmAndClick(u"ParamOfdWriteButton"_s),
      u"Настройки записаны: прочитанные из ККТ значения совпадают с записанными"_s,
-     u"Настройки не записаны: в ККТ другие значения, чем записывались"_s},
+     u"Настройки не записаны: в ККТ остались прежние значения"_s},
     {"Firmware", u"WriteFile"_s,
      [](OutcomeProbeTest &t) { t.Find<QLineEdit>(u"FwUpdateFilenameEdit"_s)->setText(t.FirmwareFile()); },
      ConfirmAndClick(u"FwUpdateButton"_s),

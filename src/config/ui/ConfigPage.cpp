@@ -130,18 +130,20 @@ void TConfigPage::WritePage()
         return;
     {
         TOperation op(FShell, {.LockSet = {FShell.NavTree(), FWriteButton}, .Activity = u"Запись данных"_s});
-        if (!op.Open())
+        QString kktNum;
+        if (!op.Open() || !op.Run([&](TQZFRZorv740Protocol &client) { return ReadKktNum(client, kktNum); }))
             return;
         const TParamValues values = Values();
         for (const TConfigWriteStep &step : std::as_const(FSpec.WriteSteps)) {
-            TConfigParams record;
-            if (step.MergeCurrent
-                && !op.Run([&](TQZFRZorv740Protocol &client) { return client.ReadConfig(step.Section, record); }))
+            // What the section held judges a lost answer; some steps keep it.
+            TConfigParams before;
+            if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.ReadConfig(step.Section, before); }))
                 return;
+            TConfigParams record = step.MergeCurrent ? before : TConfigParams();
             ApplyValues(FSpec.Fields, values, record);
             CollectRecord(record);
             if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.WriteConfig(step.Section, record); }, true,
-                        TConfigOutcome::WriteProbe(step.Section, record)))
+                        TConfigOutcome::WriteProbe(kktNum, step.Section, before, record)))
                 return;
         }
         op.Close();

@@ -345,7 +345,7 @@ void TRegPage::RunRegistration(const QString &kktNum)
     FKKtRegInfo.KktNum = kktNum;
     const TKKTRegistrationInfo record = FKKtRegInfo;
     if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.RegisterKKT(record, false); }, false,
-                TFiscalOutcome::RegistrationProbe(registration, status.FNInfo.RegistrationCount, record)))
+                TFiscalOutcome::RegistrationProbe(registration, status, record)))
         return;
     op.Close();
 }

@@ -86,8 +86,9 @@ void TShiftPage::ChangeShift(bool open)
     const bool print = answer == daYes;
     if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
         return;
-    const TShiftInfo shift = op.Client().StatusInfo().ShiftInfo;
-    FShell.ShowKktNum(op.Client().StatusInfo().KktNum);
+    const TStatusInfo status = op.Client().StatusInfo();
+    const TShiftInfo &shift = status.ShiftInfo;
+    FShell.ShowKktNum(status.KktNum);
     if (open && shift.IsOpen) {
         op.Refuse(u"Смена уже открыта"_s);
         FShiftMemo->AddLines({QString(), u"Номер открытой смены :  "_s + QString::number(shift.Num)});
@@ -104,7 +105,7 @@ void TShiftPage::ChangeShift(bool open)
         return open ? client.OpenShift(cashier, shiftNum, print, file, false)
                     : client.CloseShift(cashier, shiftNum, print, file, false);
     };
-    if (!RunDocumentCommand(op, command, TFiscalOutcome::ShiftProbe(open, shift), file, document))
+    if (!RunDocumentCommand(op, command, TFiscalOutcome::ShiftProbe(open, status), file, document))
         return;
     op.Close();
     FShiftMemo->Clear();
@@ -133,7 +134,7 @@ void TShiftPage::MoveCash(bool bring)
     // The shift's totals before the command: what a lost answer is judged by.
     if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
         return;
-    const TShiftInfo before = op.Client().StatusInfo().ShiftInfo;
+    const TStatusInfo before = op.Client().StatusInfo();
     const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
     const QString file = print ? QString() : bring ? TDocFiles::BringMoney : TDocFiles::WithdrawMoney;
     QString document;

@@ -155,8 +155,9 @@ bool TReceiptPage::ReceiptStateAllows(const TOperationSpec &spec, const std::fun
 void TReceiptPage::OpenCheckButtonClick()
 {
     const QString activity = u"Открытие чека"_s;
+    TStatusInfo before;
     if (!ReceiptStateAllows(Spec(activity), [](int status) { return status != ReceiptOpen; },
-                            u"В ККТ уже есть открытый чек"_s))
+                            u"В ККТ уже есть открытый чек"_s, &before))
         return;
     TOpenCheckPropForm &form = OpenCheckPropForm();
     const TIniFile ini = ReadSettingsFile(FShell.Settings());
@@ -183,7 +184,7 @@ void TReceiptPage::OpenCheckButtonClick()
             [&](TQZFRZorv740Protocol &client) {
                 return client.OpenCheck(info, FCheckID, shiftNum, checkNum, printDoc, false);
             },
-            false, TReceiptOutcome::OpenProbe(op.Client()))) {
+            false, TReceiptOutcome::OpenProbe(op.Client(), before))) {
         if (op.ProbedOutcome() == okDone) {
             FCheckID = op.Client().SentCheckID();
             FCheckSum = TCurrency();
@@ -267,7 +268,7 @@ void TReceiptPage::CloseCheckButtonClick()
             [&](TQZFRZorv740Protocol &client) {
                 return client.CloseCheck(payment, shiftNum, checkNum, change, fileName, false);
             },
-            false, TReceiptOutcome::CloseProbe(FCheckID, before.FNInfo.LastDoc_Num))) {
+            false, TReceiptOutcome::CloseProbe(FCheckID, before))) {
         if (op.ProbedOutcome() == okDone)
             FCheckSum = TCurrency();
         return;
@@ -308,8 +309,9 @@ void TReceiptPage::GetCheckStatusButtonClick()
 void TReceiptPage::ResetCheckButtonClick()
 {
     const QString activity = u"Отмена открытого чека"_s;
+    TStatusInfo before;
     if (!ReceiptStateAllows(Spec(activity), [](int status) { return status == ReceiptOpen; },
-                            u"В ККТ нет открытого чека"_s))
+                            u"В ККТ нет открытого чека"_s, &before))
         return;
     if (FShell.Services().Dialogs->Ask(u"Подтверждение"_s, u"Отменить открытый чек?"_s, miQuestion, dbOkCancel) !=
         daOk)
@@ -318,7 +320,7 @@ void TReceiptPage::ResetCheckButtonClick()
     if (!op.Open())
         return;
     if (!op.Run([](TQZFRZorv740Protocol &client) { return client.ResetCheck(false, false); }, false,
-                TReceiptOutcome::CancelProbe())) {
+                TReceiptOutcome::CancelProbe(before))) {
         if (op.ProbedOutcome() == okDone)
             FCheckSum = TCurrency();
         return;

@@ -149,7 +149,8 @@ void TCloseFnPage::CloseFnButtonClick()
 {
     for (QLineEdit *edit : {FCloseFnCashierNameEdit, FCloseFnCashierInnEdit, FCloseFnAddressEdit, FCloseFnLocationEdit})
         TrimField(edit);
-    if (!CheckBeforeClose())
+    TStatusInfo before;
+    if (!CheckBeforeClose(before))
         return;
     if (FShell.Services().Dialogs->Ask(u"Подтверждение"_s, u"Выполнить закрытие фискального накопителя?"_s,
                                        miQuestion, dbOkCancel) != daOk)
@@ -166,16 +167,15 @@ void TCloseFnPage::CloseFnButtonClick()
     const QString address = FCloseFnAddressEdit->text();
     const QString location = FCloseFnLocationEdit->text();
     if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); },
-                true, TServiceOutcome::CloseFnProbe()))
+                true, TServiceOutcome::CloseFnProbe(before)))
         return;
     const QString result = TFnServiceChecks::CloseFnResult(op.Client().FiscalDocInfo());
     FCloseFnResultLabel->setText(result);
     FShell.Services().Dialogs->ShowMessage(u"Информация"_s, result, miInformation);
 }
 
-bool TCloseFnPage::CheckBeforeClose()
+bool TCloseFnPage::CheckBeforeClose(TStatusInfo &status)
 {
-    TStatusInfo status;
     {
         TOperation op(FShell, {.PauseFirst = false});
         if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(true); }))

@@ -6,6 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TShell;
+struct TStatusInfo;
 
 // "Сервис ФН": the way to closing the fiscal drive and the reset of a debug
 // drive.
@@ -35,8 +36,9 @@ public:
 
 private:
     void CloseFnButtonClick();
-    // Reads the status and applies the close rules; true when closing may go on.
-    bool CheckBeforeClose();
+    // Reads the status and applies the close rules; true when closing may go
+    // on. The status read judges a lost answer of the closing.
+    bool CheckBeforeClose(TStatusInfo &status);
 
     TShell &FShell;
     QLineEdit *FCloseFnCashierNameEdit;

@@ -137,10 +137,13 @@ void TFirmwarePanel::FwUpdateButtonClick()
                     dbOkCancel) != daOk)
         return;
 
-    QString version;
-    switch (RunUpdate(TUploadFiles::BinTarget(path), data, version)) {
+    QString text;
+    switch (RunUpdate(TUploadFiles::BinTarget(path), data, text)) {
     case oUpdated:
-        dialogs.ShowMessage(u"Информация"_s, u"ПО ККТ успешно обновлено\r\n\r\nВерсия ПО:  "_s + version, miInformation);
+        dialogs.ShowMessage(u"Информация"_s, u"ПО ККТ успешно обновлено\r\n\r\nВерсия ПО:  "_s + text, miInformation);
+        break;
+    case oNotUpdated:
+        dialogs.ShowMessage(u"Информация"_s, text, miError);
         break;
     case oNoAnswer:
         FShell.ShowConnState(false);
@@ -154,7 +157,7 @@ void TFirmwarePanel::FwUpdateButtonClick()
     }
 }
 
-TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const QByteArray &data, QString &version)
+TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const QByteArray &data, QString &text)
 {
     const QString activity = u"Загрузка файла (~1-2 мин.)"_s;
     TOperation op(FShell, {.LockSet = {FFwUpdateButton}, .Activity = activity, .PauseFirst = false});
@@ -164,6 +167,10 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
         return oFailed;
     TQZFRZorv740Protocol &client = op.Client();
     const TConnectionParams params = FShell.ConnectionParams();
+    // The version before: only another one afterwards shows the update took.
+    TFirmwareUpdate::TVersion before;
+    if (!op.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, before); }))
+        return oFailed;
     bool written = false;
     {
         TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
@@ -176,7 +183,7 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
         });
     }
     if (!written) {
-        op.Refuse(FirmwareWriteFailure(client), TServiceOutcome::FirmwareProbe(target, data.size()));
+        op.Refuse(FirmwareWriteFailure(client), TServiceOutcome::FirmwareProbe(before.KktNum, target, data));
         return oFailed;
     }
     // The register restarts into the new firmware; whether it took it shows
@@ -192,14 +199,15 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
         if (!WaitForRegister(FShell, client, TFirmwareUpdate::ComebackLimitMs))
             return oNoAnswer;
     }
-    if (!op.Run(OpenSessionCommand(params)) ||
-        !op.Run([](TQZFRZorv740Protocol &c) { return c.GetCommonInfo(false); }))
+    TFirmwareUpdate::TVersion after;
+    if (!op.Run(OpenSessionCommand(params))
+        || !op.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, after); }))
         return oFailed;
-    const TCommonInfo info = client.CommonInfo();
-    version = info.ProgramVer + u" от "_s + info.ProgramDate.ToQDateTime().toString(u"dd.MM.yyyy"_s);
     op.Close();
     FShell.ShowConnState(true);
-    return oUpdated;
+    const ::TOutcome verdict = TFirmwareUpdate::Verdict(before, after);
+    text = verdict.Kind == okDone ? TFirmwareUpdate::VersionText(after) : verdict.Line;
+    return verdict.Kind == okDone ? oUpdated : oNotUpdated;
 }
 
 TWiFiPanel::TWiFiPanel(TShell &shell, QWidget *parent)

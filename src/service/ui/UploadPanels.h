@@ -21,8 +21,9 @@ public:
     void FwUpdateButtonClick();
 
 private:
-    enum TOutcome { oFailed, oUpdated, oNoAnswer };
-    TOutcome RunUpdate(const QString &target, const QByteArray &data, QString &version);
+    // oUpdated: text is the new version; oNotUpdated: it says why not.
+    enum TOutcome { oFailed, oUpdated, oNotUpdated, oNoAnswer };
+    TOutcome RunUpdate(const QString &target, const QByteArray &data, QString &text);
 
     TShell &FShell;
     TFileNameEdit *FFwUpdateFilenameEdit;

@@ -27,10 +27,14 @@ bool SetKktClock(TShell &shell, const std::function<QDateTime()> &value)
         shell.Services().Waiter->Pause(PauseBeforeSettingMs);
         if (!op.Open())
             return false;
+        // The register's identity and clock judge a lost answer.
+        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+            return false;
+        const TStatusInfo before = op.Client().StatusInfo();
         const QDateTime sent = value();
         const TDateTime dateTime = TDateTime::FromQDateTime(sent);
         done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); }, true,
-                      TClockOutcome::ClockProbe(sent, shell.Services().Now));
+                      TClockOutcome::ClockProbe(before, sent, shell.Services().Now));
     }
     if (done)
         dialogs.ShowMessage(u"Информация"_s, u"Дата/время успешно установлены"_s, miInformation);
