@@ -373,6 +373,44 @@ TEST_F(CliTest, AShiftWhoseAnswerWasLostIsFollowedByWhatTheRegisterSaysAndNotSen
     }
 }
 
+// Success is another version after the restart, a whole image its bytes
+// read back: never the lack of an error, nor a name and a size.
+TEST_F(CliTest, FirmwareClaimsOnlyWhatTheRegisterShows)
+{
+    TEmulatorHost &host = Fleet.AddRegister();
+    Fleet.WriteSettings();
+    QFile image(Fleet.Path("740RU300.bin"));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(QByteArray(300 * 1024, 'F'));
+    image.close();
+
+    // The restart request lost before the register acted on it.
+    host.Faults().DropConnection({.Command = QStringLiteral("ResetKkt"), .Moment = dmBeforePerforming});
+    const TCliOutput kept = Fleet.Run({"firmware", image.fileName(), "--kkt", "1", "--json"});
+    EXPECT_EQ(kept.ExitCode, 1) << kept.Out.toStdString();
+    ASSERT_EQ(kept.JsonLines().size(), 1) << kept.Out.toStdString();
+    EXPECT_FALSE(kept.JsonLines()[0]["ok"].toBool());
+    EXPECT_TRUE(kept.JsonLines()[0]["errorMessage"].toString().contains(
+        QStringLiteral("ПО ККТ не обновлено: ККТ по-прежнему работает с прежней версией ПО 4.3.126")))
+        << kept.Out.toStdString();
+
+    // The write lost before the register took it, an earlier image of the
+    // same name and size there.
+    host.WithState([](TRegisterState &state) {
+        state.Files.Write(QStringLiteral("/ext/bin/740RU300.bin"), QByteArray(300 * 1024, 'E'));
+    });
+    host.Faults().ClearTraffic();
+    host.Faults().DropConnection({.Command = QStringLiteral("WriteFile"), .Moment = dmBeforePerforming});
+    const TCliOutput lost = Fleet.Run({"firmware", image.fileName(), "--kkt", "1", "--json"});
+    EXPECT_EQ(lost.ExitCode, 1) << lost.Out.toStdString();
+    ASSERT_EQ(lost.JsonLines().size(), 1) << lost.Out.toStdString();
+    EXPECT_TRUE(lost.JsonLines()[0]["outcome"].toString().startsWith(
+        QStringLiteral("Файл прошивки не записан в ККТ: ПО не обновлялось")))
+        << lost.Out.toStdString();
+    EXPECT_EQ(host.Faults().Commands().count(QStringLiteral("WriteFile")), 1);
+    EXPECT_EQ(host.Faults().Commands().count(QStringLiteral("ResetKkt")), 0);
+}
+
 TEST_F(CliTest, DiscoverFindsTheRegistersOfANetworkInAddressOrder)
 {
     TLoopbackRegisters registers;

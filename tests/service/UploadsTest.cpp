@@ -112,6 +112,22 @@ TEST_F(UploadsTest, FirmwareIsUploadedAndTheRegisterComesBackWithTheNewVersion)
     EXPECT_EQ(Panel(3), QString());
 }
 
+// The restart request lost before the register acted on it: no error
+// comes back, but the version shows the firmware was not changed.
+TEST_F(UploadsTest, ARegisterStillOnItsOldVersionIsNoSuccess)
+{
+    const QString before = Firmware();
+    Type(u"FwUpdateFilenameEdit"_s, LocalFile(u"740RU300.bin"_s, QByteArray(1000, '\x5A')));
+    Host.Faults().DropConnection({.Command = u"ResetKkt"_s, .Moment = dmBeforePerforming});
+    Dialogs.Answers = {daOk};
+    Click(u"FwUpdateButton"_s);
+    EXPECT_EQ(Firmware(), before);
+    EXPECT_TRUE(Dialogs.Texts().last().startsWith(u"ПО ККТ не обновлено: ККТ по-прежнему работает с прежней версией ПО "_s
+                                                  + before + u" от "_s))
+        << Dialogs.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Dialogs.Messages.last().Icon, miError);
+}
+
 TEST_F(UploadsTest, ARegisterThatStaysDownAfterTheFirmwareGetsThePowerCycleMessage)
 {
     Host.Settings().SetRestartMs(60'000);
