@@ -185,7 +185,8 @@ TEST_F(OperationTest, AnAbandonedCommandWithAProbeIsFollowedByWhatTheRegisterSay
             }, Qt::QueuedConnection);
     };
     const TOutcomeProbe probe{
-        .Read = [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
+        .KktNum = u"07400012345678"_s,
+        .StatusMembers = {u"shiftInfo.num"_s},
         .Judge = [](const TQZFRZorv740Protocol &client) {
             return TOutcome{okDone, u"Смена № "_s + QString::number(client.StatusInfo().ShiftInfo.Num)};
         },
