@@ -22,4 +22,29 @@ TEST(ConfigOutcomeTest, TheSectionReadBackIsComparedWithTheOneWritten)
     EXPECT_EQ(outcome.Line, u"Настройки не записаны: в ККТ другие значения, чем записывались"_s);
 }
 
+// A file written whole: members the program does not know count as much
+// as those it knows.
+TEST(ConfigOutcomeTest, AFileReadBackMustHoldEveryMemberWritten)
+{
+    const QByteArray written = R"({"ofd":{"url_ofd":"ofd.ru","retryCount":9},"version":3})";
+    const struct
+    {
+        QByteArray ReadBack;
+        TOutcomeKind Kind;
+    } cases[] = {
+        {written, okDone},
+        {R"({"ofd":{"url_ofd":"ofd.ru","retryCount":9,"extra":1},"version":3.0,"more":[]})", okDone},
+        {R"({"ofd":{"url_ofd":"ofd.ru","retryCount":3},"version":3})", okNotDone},
+        {R"({"ofd":{"url_ofd":"ofd.ru"},"version":3})", okNotDone},
+        {R"({"ofd":{"url_ofd":"ofd.ru","retryCount":null},"version":3})", okNotDone},
+        {R"({"ofd":[],"version":3})", okNotDone},
+        {"not json", okUnknown},
+        {"[]", okUnknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ReadBack.toStdString());
+        EXPECT_EQ(TConfigOutcome::FileWritten(written, c.ReadBack).Kind, c.Kind);
+    }
+}
+
 } // namespace
