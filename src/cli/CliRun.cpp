@@ -26,9 +26,13 @@ bool ReadSecretFile(const QString &path, QString &secret, QString &error)
 {
     QByteArray text;
     if (path == u"-"_s) {
+        // Byte by byte: a line read stops at a zero byte and would return
+        // nothing from an endless stream of them.
         QFile in;
         in.open(stdin, QIODevice::ReadOnly);
-        text = in.readLine(MaxSecretFileSize + 1);
+        char c = 0;
+        while (text.size() <= MaxSecretFileSize && in.getChar(&c) && c != '\n')
+            text.append(c);
         if (text.size() > MaxSecretFileSize) {
             error = u"Пароль на стандартном вводе длиннее "_s + TWholeFile::SizeText(MaxSecretFileSize);
             return false;
