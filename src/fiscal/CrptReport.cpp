@@ -91,7 +91,8 @@ QString TCrptReportFolder::FinalPath(const QByteArray &head) const
         return DownloadPath();
     const QString path = QDir(FPath).filePath(name);
     const QFileInfo taken(path);
-    if (!taken.exists() && !taken.isSymLink())
+    // A folder of that name makes the rename fail: the report keeps the download name.
+    if ((!taken.exists() || taken.isDir()) && !taken.isSymLink())
         return path;
     // Only an earlier copy of this very report is replaced; any other file
     // of that name (or a link, whatever it points to) stays as it is.
