@@ -2,6 +2,7 @@
 
 #include "cli/CliRun.h"
 #include "fleet/FleetCommands.h"
+#include "fleet/FleetConfigFile.h"
 #include "fleet/FleetHistory.h"
 #include "fleet/FleetJson.h"
 #include "fleet/FleetOutput.h"
@@ -12,7 +13,6 @@
 #include "settings/Settings.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -77,12 +77,19 @@ int Config(TCliRun &run)
     if (positional.size() != 2 || (positional.at(0) != u"export"_s && positional.at(0) != u"import"_s))
         return run.Usage(u"ожидается config export ФАЙЛ.json | config import ФАЙЛ.json"_s);
     const QString fileName = positional.at(1);
-    if (positional.at(0) == u"export"_s)
+    if (positional.at(0) == u"export"_s) {
+        if (const QString refusal = TFleetTransfers::ExportTargetRefusal(fileName); !refusal.isEmpty())
+            return run.Usage(u"не удается записать файл "_s + fileName + u": "_s + refusal);
+        if (fileName == TFleetTransfers::StandardOutput) {
+            CliErr(u"zorv740-cli: внимание: конфигурация на стандартном выводе содержит пароли ККТ\n"_s);
+            run.ResultsToErr();
+        }
         return OnRegisters(run, false, TFleetTransfers::ConfigExport(fileName), true);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return run.Usage(u"не удается прочитать файл "_s + fileName + u": "_s + file.errorString());
-    const QByteArray text = file.readAll();
+    }
+    QByteArray text;
+    QString error;
+    if (!CliReadFile(fileName, TFleetConfigFile::MaxFileSize, text, error))
+        return run.Usage(error);
     return OnRegisters(run, false, TFleetTransfers::ConfigImport(text, run.IsSet(u"restart"_s)));
 }
 
@@ -175,8 +182,9 @@ QList<TCliCommand> CliCommands()
          .Options = {show, setNow}, .Run = Time},
         {.Name = u"config"_s, .Synopsis = u"export ФАЙЛ.json | import ФАЙЛ.json"_s, .Arguments = true,
          .Description = u"Конфигурация ККТ (шесть разделов) в файл JSON и обратно. Импорт записывает только "_s
-                        u"разделы, которые есть в файле; члены, неизвестные программе, сохраняются. Файл экспорта "_s
-                        u"содержит пароли ККТ и доступен только владельцу."_s,
+                        u"разделы, которые есть в файле; члены, неизвестные программе, сохраняются; значение другого "_s
+                        u"вида, чем в ККТ, не записывается. Файл экспорта содержит пароли ККТ и доступен только "_s
+                        u"владельцу. \"-\" вместо файла — стандартный вывод (экспорт) или ввод (импорт)."_s,
          .Registers = true,
          .Options = {QCommandLineOption(u"restart"_s, u"После импорта перезапустить ККТ."_s)}, .Run = Config},
         {.Name = u"shift"_s, .Synopsis = u"open | close | status"_s, .Arguments = true,

@@ -1,5 +1,6 @@
 #include "cli/CliRun.h"
 
+#include "common/WholeFile.h"
 #include "fleet/FleetCommands.h"
 #include "fleet/FleetHistory.h"
 #include "fleet/FleetOutput.h"
@@ -17,20 +18,49 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// A password file is one line; anything far longer is not one.
+constexpr qint64 MaxSecretFileSize = 64 * 1024;
+
 // The first line of a file ("-": standard input), without its line end.
 bool ReadSecretFile(const QString &path, QString &secret, QString &error)
 {
-    QFile file(path);
-    const bool opened = path == u"-"_s ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened) {
-        error = u"Не удается прочитать файл пароля "_s + path + u": "_s + file.errorString();
+    QByteArray text;
+    if (path == u"-"_s) {
+        // Byte by byte: a line read stops at a zero byte and would return
+        // nothing from an endless stream of them.
+        QFile in;
+        in.open(stdin, QIODevice::ReadOnly);
+        char c = 0;
+        while (text.size() <= MaxSecretFileSize && in.getChar(&c) && c != '\n')
+            text.append(c);
+        if (text.size() > MaxSecretFileSize) {
+            error = u"Пароль на стандартном вводе длиннее "_s + TWholeFile::SizeText(MaxSecretFileSize);
+            return false;
+        }
+    } else if (!CliReadFile(path, MaxSecretFileSize, text, error)) {
         return false;
     }
-    secret = QString::fromUtf8(file.readLine()).remove(u'\n').remove(u'\r');
+    if (const qsizetype end = text.indexOf('\n'); end >= 0)
+        text.truncate(end);
+    secret = QString::fromUtf8(text).remove(u'\r');
     return true;
 }
 
 } // namespace
+
+bool CliReadFile(const QString &path, qint64 maxSize, QByteArray &data, QString &error)
+{
+    QString reason;
+    QFile in;
+    const bool read = path == u"-"_s
+                          ? in.open(stdin, QIODevice::ReadOnly)
+                                && TWholeFile::ReadOpen(in, maxSize, data, reason) == TWholeFile::TStatus::Read
+                          : TWholeFile::Read(path, maxSize, data, reason) == TWholeFile::TStatus::Read;
+    if (!read)
+        error = u"Не удается прочитать "_s + (path == u"-"_s ? u"стандартный ввод"_s : u"файл "_s + path) + u": "_s
+                + (reason.isEmpty() ? in.errorString() : reason);
+    return read;
+}
 
 void CliOut(const QString &text)
 {
@@ -141,10 +171,11 @@ int TCliRun::RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task,
     QList<TFleetResult> results;
     int failed = 0;
     QStringList historyErrors;
+    const auto print = FResultsToErr ? CliErr : CliOut;
     const auto done = [&](const TFleetResult &result) {
         failed += result.Ok ? 0 : 1;
         if (Json())
-            CliOut(QString::fromStdString(TFleetOutput::JsonLine(result)) + u'\n');
+            print(QString::fromStdString(TFleetOutput::JsonLine(result)) + u'\n');
         else
             results.append(result);
         if (FHistory && result.Snapshot && !FHistory->Record(*result.Snapshot))
@@ -160,7 +191,7 @@ int TCliRun::RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task,
         CliErr(u"\r"_s + TFleetOutput::ProgressLine(int(targets.size()), int(targets.size()), failed, elapsed.elapsed())
                + u'\n');
     if (!Json())
-        CliOut(TFleetOutput::ResultTable(results)
+        print(TFleetOutput::ResultTable(results)
                + (texts || targets.size() == 1 ? TFleetOutput::ResultTexts(results) : QString()));
     historyErrors.removeDuplicates();
     for (const QString &error : std::as_const(historyErrors))

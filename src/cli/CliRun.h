@@ -17,6 +17,11 @@ struct TFleetContext;
 // Exit codes: everything succeeded, something failed, the command line was wrong.
 enum TCliExit { ceSuccess = 0, ceFailures = 1, ceUsage = 2 };
 
+// A whole file named on the command line: a regular file of at most maxSize
+// bytes (TWholeFile), or for "-" standard input read to its end but never
+// past that size. False with the line to show.
+bool CliReadFile(const QString &path, qint64 maxSize, QByteArray &data, QString &error);
+
 void CliOut(const QString &text);
 void CliErr(const QString &text);
 
@@ -54,6 +59,8 @@ public:
     // texts (documents, the full state) follow the table for one register,
     // or always with texts. The exit code.
     int RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task, bool texts = false);
+    // The results go to stderr: standard output carries the command's data.
+    void ResultsToErr() { FResultsToErr = true; }
 
     // The history of --db (or, with always, of the settings or the default
     // file even without --db); false after the failure was printed. Not
@@ -69,4 +76,5 @@ private:
     const TProgramPaths &FPaths;
     TSettings &FSettings;
     std::unique_ptr<TFleetHistory> FHistory;
+    bool FResultsToErr = false;
 };

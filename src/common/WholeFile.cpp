@@ -16,6 +16,10 @@ constexpr qint64 ChunkSize = 64 * 1024;
 TWholeFile::TStatus TWholeFile::Read(const QString &path, qint64 maxSize, QByteArray &data, QString &reason)
 {
     data.clear();
+    if (!QFileInfo::exists(path)) {
+        reason = u"Файл не найден"_s;
+        return TStatus::Failed;
+    }
     reason = Refusal(path, maxSize);
     if (!reason.isEmpty())
         return TStatus::Refused;
@@ -24,20 +28,27 @@ TWholeFile::TStatus TWholeFile::Read(const QString &path, qint64 maxSize, QByteA
         reason = file.errorString();
         return TStatus::Failed;
     }
+    return ReadOpen(file, maxSize, data, reason);
+}
+
+TWholeFile::TStatus TWholeFile::ReadOpen(QIODevice &device, qint64 maxSize, QByteArray &data, QString &reason)
+{
+    data.clear();
     for (;;) {
-        const QByteArray chunk = file.read(std::min(ChunkSize, maxSize + 1 - data.size()));
+        const QByteArray chunk = device.read(std::min(ChunkSize, maxSize + 1 - data.size()));
         if (chunk.isEmpty())
             break;
         data += chunk;
         if (data.size() > maxSize) {
             data.clear();
-            reason = TooLargeText(std::max(file.size(), maxSize + 1), maxSize);
+            reason = TooLargeText(std::max(device.size(), maxSize + 1), maxSize);
             return TStatus::Refused;
         }
     }
-    if (file.error() != QFileDevice::NoError) {
+    const auto *file = qobject_cast<const QFileDevice *>(&device);
+    if (file && file->error() != QFileDevice::NoError) {
         data.clear();
-        reason = file.errorString();
+        reason = file->errorString();
         return TStatus::Failed;
     }
     return TStatus::Read;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 // Reading a file whole into memory, for every file the program takes in at
@@ -25,8 +26,12 @@ public:
     // replaced: one that could not be read is not overwritten either.
     static QString Refusal(const QString &path, qint64 maxSize);
     // data holds every byte of the file when the result is Read and is
-    // empty otherwise; reason is set for the other results.
+    // empty otherwise; reason is set for the other results (a missing file
+    // fails with "Файл не найден").
     static TStatus Read(const QString &path, qint64 maxSize, QByteArray &data, QString &reason);
+    // The rest of a device already open (standard input), read with the
+    // same limit: a stream that never ends is refused one byte past it.
+    static TStatus ReadOpen(QIODevice &device, qint64 maxSize, QByteArray &data, QString &reason);
 
     // A size for people, e.g. "1,4 МБ".
     static QString SizeText(qint64 bytes);

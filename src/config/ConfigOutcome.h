@@ -14,4 +14,11 @@ TOutcome Written(int section, const TConfigParams &before, const TConfigParams &
 TOutcomeProbe WriteProbe(const QString &kktNum, int section, const TConfigParams &before,
                          const TConfigParams &written);
 
+// A section written as a whole file (a configuration imported from a
+// file): done when the file read back holds every member written with the
+// value written, members the program does not know included; not done when
+// it is the file as it was before.
+TOutcome FileWritten(const QByteArray &before, const QByteArray &written, const QByteArray &readBack);
+TOutcomeProbe FileWriteProbe(const QString &kktNum, int section, const QByteArray &before, const QByteArray &written);
+
 } // namespace TConfigOutcome

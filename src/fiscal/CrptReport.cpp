@@ -89,7 +89,18 @@ QString TCrptReportFolder::FinalPath(const QByteArray &head) const
     // The download name in other letters is the same file where case does not count.
     if (name.isEmpty() || name.compare(TCrptReport::DownloadName, Qt::CaseInsensitive) == 0)
         return DownloadPath();
-    return QDir(FPath).filePath(name);
+    const QString path = QDir(FPath).filePath(name);
+    const QFileInfo taken(path);
+    // A folder of that name makes the rename fail: the report keeps the download name.
+    if ((!taken.exists() || taken.isDir()) && !taken.isSymLink())
+        return path;
+    // Only an earlier copy of this very report is replaced; any other file
+    // of that name (or a link, whatever it points to) stays as it is.
+    QFile earlier(path);
+    const bool sameReport = taken.isFile() && !taken.isSymLink() && earlier.open(QIODevice::ReadOnly)
+                            && TCrptReport::LeadingName(earlier.read(TCrptReport::NameFieldSize))
+                                   == TCrptReport::LeadingName(head);
+    return sameReport ? path : FreePathBeside(path);
 }
 
 bool TCrptReportFolder::Rename(const QString &finalPath) const
@@ -107,9 +118,9 @@ QString TCrptReportFolder::FreePathBeside(const QString &path) const
 {
     const QFileInfo info(path);
     for (int n = 2;; ++n) {
-        const QString candidate =
-            info.dir().filePath(u"%1 (%2).%3"_s.arg(info.completeBaseName()).arg(n).arg(info.suffix()));
-        if (!QFileInfo::exists(candidate))
+        const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+        const QString candidate = info.dir().filePath(u"%1 (%2)%3"_s.arg(info.completeBaseName()).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
             return candidate;
     }
 }

@@ -46,10 +46,11 @@ public:
     // Makes the folder and frees the download name; false with the reason.
     bool PrepareDownload(QString &error) const;
     // Where the downloaded report belongs: its own name when that is safe,
-    // else the download name.
+    // else the download name. A name taken by a link or by a file other
+    // than an earlier copy of the same report gives a free name beside it.
     QString FinalPath(const QByteArray &head) const;
-    // Renames the download to the final path, replacing a report of the
-    // same name. False when the report stays under the download name.
+    // Renames the download to the final path, replacing an earlier copy of
+    // the report (FinalPath). False when the report stays under the download name.
     bool Rename(const QString &finalPath) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,9 @@ namespace TFleetConfigFile {
 
 using TJson = nlohmann::ordered_json;
 
+// An exported configuration is a few kilobytes.
+constexpr qint64 MaxFileSize = 1024 * 1024;
+
 // The section's member name ("ofd") and the section of a member name
 // (0 for an unknown one).
 QString SectionName(int section);
@@ -20,6 +24,17 @@ int SectionOf(const QString &name);
 
 // The file's text as an object; false with the reason when it is none.
 bool ParseObject(const QByteArray &text, TJson &object, QString &error);
+
+// An imported file's text: exactly one JSON object, nothing after it
+// (two objects back to back are no configuration); false with the reason.
+bool ParseFile(const QByteArray &text, TJson &file, QString &error);
+
+// Why the imported section cannot be laid over the register's: the first
+// member whose kind (object, array, number, text, boolean) differs from
+// the register's member of that name, null included; array elements take
+// the kind of the register's first element. Members the register lacks
+// are not judged. Empty when every kind agrees.
+QString KindRefusal(const TJson &current, const TJson &imported);
 
 // The imported section laid over the register's current one: members of
 // the import win, members only the register has stay; objects are merged

@@ -40,7 +40,7 @@ using namespace Qt::Literals::StringLiterals;
 struct TFleetHistory::TPrivate
 {
     QString ConnectionName;
-    QString Location; // as the user gave it; it never holds a password
+    QString Location; // as shown in messages: nothing after the host
     // Prepared once: PostgreSQL would otherwise prepare and drop them on
     // the server for every snapshot.
     std::optional<QSqlQuery> UpsertRegister;
@@ -229,7 +229,7 @@ bool TFleetHistory::Open(const QString &location)
     TFleetHistoryLocation where;
     if (!TFleetHistoryLocation::Parse(location, where, FErrorText))
         return false;
-    const QString shown = location.trimmed();
+    const QString shown = where.Shown();
     if (!where.IsPostgres()) {
         const QDir folder = QFileInfo(where.FilePath).absoluteDir();
         if (!folder.mkpath(u"."_s)) {

@@ -9,7 +9,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // libpq waits for an unreachable server without end otherwise.
-const QString DefaultConnectTimeout = u"connect_timeout=10"_s;
+constexpr int DefaultConnectTimeout = 10;
+constexpr int MaxConnectTimeout = 3600;
+
+const QStringList SslModes = {u"disable"_s, u"allow"_s, u"prefer"_s, u"require"_s, u"verify-ca"_s, u"verify-full"_s};
 
 QString Decoded(const QString &part)
 {
@@ -22,47 +25,75 @@ QString PasswordRefusal()
            u"или в переменной окружения PGPASSWORD."_s;
 }
 
-bool ParsePort(const QString &text, int &port, QString &errorText)
+// Names the value only by its key: a refused value may be a smuggled secret.
+QString ValueRefusal(const QString &key)
+{
+    return u"Неверное значение %1 в адресе базы истории"_s.arg(key);
+}
+
+// Names and socket folders never hold what libpq would read as the end of
+// a value or the start of another keyword.
+bool PlainValue(const QString &value)
+{
+    static const QRegularExpression allowed(uR"(^[\p{L}\p{N}_.\-/:@+]*$)"_s);
+    return allowed.match(value).hasMatch();
+}
+
+bool ParseNumber(const QString &key, const QString &text, int low, int high, int &number, QString &errorText)
 {
     bool ok = false;
-    port = text.toInt(&ok);
-    if (ok && port > 0 && port < 65536)
+    number = text.toInt(&ok);
+    if (ok && number >= low && number <= high && text == QString::number(number))
         return true;
-    errorText = u"Неверный порт в адресе базы истории: %1"_s.arg(text);
+    errorText = ValueRefusal(key);
     return false;
 }
 
-// The "?key=value&..." tail: host, port, user and dbname fill the fields,
-// anything else goes to libpq as it is.
-bool ParseQuery(const QString &query, TFleetHistoryLocation &parsed, QString &errorText)
+bool SetPlain(const QString &key, const QString &value, QString &field, QString &errorText)
 {
-    QStringList options;
-    bool hasTimeout = false;
+    if (!PlainValue(value)) {
+        errorText = ValueRefusal(key);
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+// The "?key=value&..." tail: only the keys documented for the history.
+bool ParseQuery(const QString &query, TFleetHistoryLocation &parsed, int &timeout, QString &errorText)
+{
     for (const QString &pair : query.split(u'&', Qt::SkipEmptyParts)) {
         const qsizetype equals = pair.indexOf(u'=');
-        const QString key = Decoded(pair.left(equals)).trimmed();
+        const QString key = Decoded(pair.left(equals));
         const QString value = equals < 0 ? QString() : Decoded(pair.mid(equals + 1));
+        bool valid = true;
         if (key == u"password"_s) {
             errorText = PasswordRefusal();
             return false;
+        } else if (key == u"host"_s) {
+            valid = SetPlain(key, value, parsed.Host, errorText);
+        } else if (key == u"port"_s) {
+            valid = ParseNumber(key, value, 1, 65535, parsed.Port, errorText);
+        } else if (key == u"user"_s) {
+            valid = SetPlain(key, value, parsed.User, errorText);
+        } else if (key == u"dbname"_s) {
+            valid = SetPlain(key, value, parsed.Database, errorText);
+        } else if (key == u"connect_timeout"_s) {
+            valid = ParseNumber(key, value, 1, MaxConnectTimeout, timeout, errorText);
+        } else if (key == u"sslmode"_s) {
+            valid = SslModes.contains(value);
+            if (valid)
+                parsed.Options += u";sslmode="_s + value;
+            else
+                errorText = ValueRefusal(key);
+        } else {
+            errorText = u"Неизвестный параметр адреса базы истории; допустимы host, port, user, dbname, "
+                        u"sslmode, connect_timeout"_s;
+            return false;
         }
-        if (key == u"host"_s)
-            parsed.Host = value;
-        else if (key == u"port"_s) {
-            if (!ParsePort(value, parsed.Port, errorText))
-                return false;
-        } else if (key == u"user"_s)
-            parsed.User = value;
-        else if (key == u"dbname"_s)
-            parsed.Database = value;
-        else {
-            hasTimeout = hasTimeout || key == u"connect_timeout"_s;
-            options.append(key + u'=' + value);
-        }
+        if (!valid)
+            return false;
     }
-    if (!hasTimeout)
-        options.append(DefaultConnectTimeout);
-    parsed.Options = options.join(u';');
     return true;
 }
 
@@ -73,7 +104,7 @@ bool ParsePostgres(const QString &location, TFleetHistoryLocation &parsed, QStri
         uR"(^postgres(?:ql)?://(?:([^@/?:]*)(:[^@/?]*)?@)?(\[[^\]/?]*\]|[^/?:]*)(?::([^/?]*))?(?:/([^?]*))?(?:\?(.*))?$)"_s);
     const QRegularExpressionMatch match = uri.match(location);
     if (!match.hasMatch()) {
-        errorText = u"Не удается разобрать адрес базы истории: %1"_s.arg(location);
+        errorText = u"Не удается разобрать адрес базы истории"_s;
         return false;
     }
     if (match.capturedLength(2) > 0) {
@@ -81,15 +112,19 @@ bool ParsePostgres(const QString &location, TFleetHistoryLocation &parsed, QStri
         return false;
     }
     parsed.Driver = u"QPSQL"_s;
-    parsed.User = Decoded(match.captured(1));
     QString host = Decoded(match.captured(3));
     if (host.startsWith(u'[') && host.endsWith(u']'))
         host = host.mid(1, host.size() - 2);
-    parsed.Host = host;
-    if (match.capturedLength(4) > 0 && !ParsePort(match.captured(4), parsed.Port, errorText))
+    int timeout = DefaultConnectTimeout;
+    if (!SetPlain(u"user"_s, Decoded(match.captured(1)), parsed.User, errorText)
+        || !SetPlain(u"host"_s, host, parsed.Host, errorText)
+        || (match.capturedLength(4) > 0
+            && !ParseNumber(u"port"_s, match.captured(4), 1, 65535, parsed.Port, errorText))
+        || !SetPlain(u"dbname"_s, Decoded(match.captured(5)), parsed.Database, errorText)
+        || !ParseQuery(match.captured(6), parsed, timeout, errorText))
         return false;
-    parsed.Database = Decoded(match.captured(5));
-    return ParseQuery(match.captured(6), parsed, errorText);
+    parsed.Options = u"connect_timeout="_s + QString::number(timeout) + parsed.Options;
+    return true;
 }
 
 } // namespace
@@ -108,4 +143,11 @@ bool TFleetHistoryLocation::Parse(const QString &location, TFleetHistoryLocation
     parsed.Driver = u"QSQLITE"_s;
     parsed.FilePath = path;
     return true;
+}
+
+QString TFleetHistoryLocation::Shown() const
+{
+    if (!IsPostgres())
+        return FilePath;
+    return u"postgresql://"_s + (User.isEmpty() ? QString() : User + u'@') + Host;
 }

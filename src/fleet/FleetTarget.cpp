@@ -1,13 +1,16 @@
 #include "fleet/FleetTarget.h"
 
+#include "common/WholeFile.h"
 #include "settings/Settings.h"
 
-#include <QFile>
 #include <QHostAddress>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Far above a list of a hundred thousand registers.
+constexpr qint64 MaxListFileSize = 16 * 1024 * 1024;
 
 QString OrElse(const QString &given, const QString &fallback)
 {
@@ -103,12 +106,13 @@ bool TFleetSelection::Resolve(TSettings &settings, const QStringList &kkts, bool
     const TKktEntry defaults = TKktList::DefaultEntry(settings);
     QStringList names = kkts;
     if (!kktFile.isEmpty()) {
-        QFile file(kktFile);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            FErrorText = u"Не удается прочитать файл "_s + kktFile + u": "_s + file.errorString();
+        QByteArray text;
+        QString reason;
+        if (TWholeFile::Read(kktFile, MaxListFileSize, text, reason) != TWholeFile::TStatus::Read) {
+            FErrorText = u"Не удается прочитать файл "_s + kktFile + u": "_s + reason;
             return false;
         }
-        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        for (const QString &line : QString::fromUtf8(text).split(u'\n')) {
             const QString item = line.trimmed();
             if (!item.isEmpty() && !item.startsWith(u'#'))
                 names.append(item);

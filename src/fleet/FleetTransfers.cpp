@@ -12,7 +12,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace FleetJson;
@@ -49,6 +55,18 @@ bool ReadSection(TFleetSession &session, int section, TFleetConfigFile::TJson &o
 
 bool SaveOwnerOnly(const QString &fileName, const QByteArray &bytes, QString &error)
 {
+    if (fileName == StandardOutput) {
+        const bool written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
+                                 == std::size_t(bytes.size())
+                             && std::fflush(stdout) == 0;
+        if (!written)
+            error = QString::fromLocal8Bit(std::strerror(errno));
+        return written;
+    }
+    // Checked again right before writing: the file may have changed since.
+    error = ExportTargetRefusal(fileName);
+    if (!error.isEmpty())
+        return false;
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
@@ -63,7 +81,37 @@ bool SaveOwnerOnly(const QString &fileName, const QByteArray &bytes, QString &er
     return true;
 }
 
+// A factory number names a folder: digits only, nothing a path could take.
+bool IsFactoryNumber(const QString &kktNum)
+{
+    return !kktNum.isEmpty() && kktNum.size() <= 32
+           && std::all_of(kktNum.begin(), kktNum.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Whether the folder, its links resolved, lies within the parent.
+bool Inside(const QString &path, const QString &parent)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(parent).canonicalFilePath();
+    return !resolved.isEmpty() && !root.isEmpty()
+           && resolved.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
+
 } // namespace
+
+QString ExportTargetRefusal(const QString &fileName)
+{
+    if (fileName == StandardOutput)
+        return {};
+    // Saving replaces the file by a new one: a link would be followed onto
+    // whatever it points to, a pipe or device replaced by a plain file.
+    const QFileInfo target(fileName);
+    if (target.isSymLink())
+        return u"это символическая ссылка; укажите сам файл"_s;
+    if (target.exists() && !target.isFile())
+        return u"это не обычный файл, а папка, канал или устройство; для стандартного вывода укажите \"-\""_s;
+    return {};
+}
 
 TFleetTask ConfigExport(const QString &fileName)
 {
@@ -76,10 +124,12 @@ TFleetTask ConfigExport(const QString &fileName)
             file[TFleetConfigFile::SectionName(section).toStdString()] = std::move(object);
         }
         QString error;
+        const bool toOutput = fileName == StandardOutput;
+        const QString shown = toOutput ? u"стандартный вывод"_s : QDir::toNativeSeparators(fileName);
         if (!SaveOwnerOnly(fileName, QByteArray::fromStdString(file.dump(2)) + '\n', error))
-            return session.Refuse(u"Не удается записать файл "_s + QDir::toNativeSeparators(fileName) + u": "_s + error);
+            return session.Refuse(u"Не удается записать "_s + (toOutput ? shown : u"файл "_s + shown) + u": "_s + error);
         result.Data = {{"file", Text(fileName)}, {"sections", file.size()}};
-        result.Summary = u"Конфигурация сохранена в "_s + QDir::toNativeSeparators(fileName);
+        result.Summary = u"Конфигурация сохранена в "_s + shown;
         return true;
     };
 }
@@ -90,7 +140,7 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
         TFleetConfigFile::TJson file;
         QString error;
         QList<int> sections;
-        if (!TFleetConfigFile::ParseObject(fileText, file, error) || !TFleetConfigFile::Sections(file, sections, error))
+        if (!TFleetConfigFile::ParseFile(fileText, file, error) || !TFleetConfigFile::Sections(file, sections, error))
             return session.Refuse(u"Файл конфигурации: "_s + error);
         // What a lost answer is judged by: the register and its sections as they were.
         QString kktNum;
@@ -98,13 +148,16 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
             return false;
         // Every section is merged and checked before the first is written.
         QList<QByteArray> texts;
-        QList<TConfigParams> before;
+        QList<QByteArray> before;
         for (const int section : std::as_const(sections)) {
             TFleetConfigFile::TJson current;
             if (!ReadSection(session, section, current))
                 return false;
-            ParseConfigText(QString::fromStdString(current.dump()), before.emplaceBack());
+            before.append(QByteArray::fromStdString(current.dump()));
             const QString name = TFleetConfigFile::SectionName(section);
+            if (const QString refusal = TFleetConfigFile::KindRefusal(current, file[name.toStdString()]);
+                !refusal.isEmpty())
+                return session.Refuse(u"Раздел \""_s + name + u"\": "_s + refusal);
             const QByteArray text =
                 QByteArray::fromStdString(TFleetConfigFile::Merged(current, file[name.toStdString()]).dump());
             if (const QString refusal = ConfigWriteRefusal(ConfigFilePath(section), QString::fromUtf8(text));
@@ -114,10 +167,8 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
         }
         QStringList written;
         for (qsizetype i = 0; i < sections.size(); ++i) {
-            TConfigParams params;
-            ParseConfigText(QString::fromUtf8(texts.at(i)), params);
             if (!WriteWhole(session, ConfigFilePath(sections.at(i)), texts.at(i),
-                            TConfigOutcome::WriteProbe(kktNum, sections.at(i), before.at(i), params)))
+                            TConfigOutcome::FileWriteProbe(kktNum, sections.at(i), before.at(i), texts.at(i))))
                 return false;
             written.append(TFleetConfigFile::SectionName(sections.at(i)));
         }
@@ -191,7 +242,15 @@ TFleetTask Crpt(const QString &folder, bool perRegister, bool accept)
 
         // The folder is made ready first: once formed (and perhaps
         // extinguished in the drive) the report must have a place to go.
-        const TCrptReportFolder reports(perRegister ? QDir(folder).filePath(client.StatusInfo().KktNum) : folder);
+        const QString kktNum = client.StatusInfo().KktNum;
+        if (perRegister && !IsFactoryNumber(kktNum))
+            return session.Refuse(u"ККТ сообщила заводской номер не из одних цифр; отчет не формируется: "_s
+                                  u"для него нет папки"_s);
+        const TCrptReportFolder reports(perRegister ? QDir(folder).filePath(kktNum) : folder);
+        // Checked before anything is moved in it: a link there may lead anywhere.
+        if (perRegister && QDir().mkpath(reports.Path()) && !Inside(reports.Path(), folder))
+            return session.Refuse(u"Папка "_s + QDir::toNativeSeparators(reports.Path()) + u" ведет за пределы папки "_s
+                                  + QDir::toNativeSeparators(folder) + u"; отчет не формируется"_s);
         QString error;
         if (!reports.PrepareDownload(error))
             return session.Refuse(error);

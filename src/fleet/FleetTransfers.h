@@ -11,8 +11,15 @@
 // and in, a firmware image, the offline marking report.
 namespace TFleetTransfers {
 
+// "-": the configuration goes to standard output.
+inline const QString StandardOutput = QStringLiteral("-");
+
+// Why the configuration cannot be exported into the file: a symbolic link,
+// or something other than a regular file (a pipe, a device, a folder) that
+// saving would replace. Empty for a regular file, a new one or "-".
+QString ExportTargetRefusal(const QString &fileName);
 // Writes the six sections into the file, readable by its owner only (it
-// holds the register's passwords).
+// holds the register's passwords), or onto standard output for "-".
 TFleetTask ConfigExport(const QString &fileName);
 // Writes the sections the file holds, each laid over the register's own
 // (TFleetConfigFile::Merged) and checked before anything is written;

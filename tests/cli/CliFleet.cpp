@@ -73,9 +73,11 @@ void TCliFleet::WriteSettings(const QString &extra)
     file.write(text.toUtf8());
 }
 
-TCliOutput TCliFleet::Run(const QStringList &arguments) const
+TCliOutput TCliFleet::Run(const QStringList &arguments, const QString &inputFile) const
 {
     QProcess process;
+    if (!inputFile.isEmpty())
+        process.setStandardInputFile(inputFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), FDir.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));

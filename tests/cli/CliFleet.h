@@ -43,7 +43,8 @@ public:
     // Writes the settings file (call after the registers are added).
     void WriteSettings(const QString &extra = {});
 
-    TCliOutput Run(const QStringList &arguments) const;
+    // Standard input is empty, or the file given.
+    TCliOutput Run(const QStringList &arguments, const QString &inputFile = {}) const;
     QString Path(const QString &name) const { return FDir.filePath(name); }
     QString SettingsFile() const { return Path(QStringLiteral("zorv740svc.ini")); }
     static QString KktNum(int number);

@@ -64,4 +64,30 @@ TEST(ConfigOutcomeTest, TheWriteProbeBelievesOnlyTheSameRegisterHoldingTheValues
     ExpectReadings(cases);
 }
 
+// A file written whole: members the program does not know count as much
+// as those it knows; not done only when the file is as it was before.
+TEST(ConfigOutcomeTest, AFileReadBackMustHoldEveryMemberWritten)
+{
+    const QByteArray before = R"({"ofd":{"url_ofd":"ofd.ru","retryCount":3},"version":3})";
+    const QByteArray written = R"({"ofd":{"url_ofd":"ofd.ru","retryCount":9},"version":3})";
+    const struct
+    {
+        QByteArray ReadBack;
+        TOutcomeKind Kind;
+    } cases[] = {
+        {written, okDone},
+        {R"({"ofd":{"url_ofd":"ofd.ru","retryCount":9,"extra":1},"version":3.0,"more":[]})", okDone},
+        {before, okNotDone},
+        {R"({"ofd":{"url_ofd":"ofd.ru"},"version":3})", okUnknown},
+        {R"({"ofd":{"url_ofd":"ofd.ru","retryCount":null},"version":3})", okUnknown},
+        {R"({"ofd":[],"version":3})", okUnknown},
+        {"not json", okUnknown},
+        {"[]", okUnknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ReadBack.toStdString());
+        EXPECT_EQ(TConfigOutcome::FileWritten(before, written, c.ReadBack).Kind, c.Kind);
+    }
+}
+
 } // namespace

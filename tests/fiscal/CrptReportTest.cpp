@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,13 +101,40 @@ TEST_F(CrptReportFolderTest, TheDownloadTakesTheReportsOwnNameReplacingAReportOf
 {
     QString error;
     ASSERT_TRUE(Folder.PrepareDownload(error));
-    Write(Path(u"r.crpt"_s), "older");
+    Write(Path(u"r.crpt"_s), QByteArray("r.crpt\0older", 12));
     Write(Folder.DownloadPath(), QByteArray("r.crpt\0newer", 12));
     const QString finalPath = Folder.FinalPath(Read(Folder.DownloadPath()));
     EXPECT_EQ(finalPath, Path(u"r.crpt"_s));
     ASSERT_TRUE(Folder.Rename(finalPath));
     EXPECT_EQ(Read(finalPath), QByteArray("r.crpt\0newer", 12));
     EXPECT_FALSE(QFile::exists(Folder.DownloadPath()));
+}
+
+// The name the register gives may be that of any file in the folder.
+TEST_F(CrptReportFolderTest, ANameTakenByAnotherFileOrALinkGivesAFreeNameBeside)
+{
+    QString error;
+    ASSERT_TRUE(Folder.PrepareDownload(error));
+    Write(Path(u"authorized_keys"_s), "ssh-ed25519 AAAA engineer");
+    Write(Dir.filePath(u"outside.txt"_s), "outside");
+    ASSERT_TRUE(QFile::link(Dir.filePath(u"outside.txt"_s), Path(u"r.crpt"_s)));
+    const struct
+    {
+        QByteArray Head;
+        QString Final;
+    } cases[] = {
+        {QByteArray("authorized_keys\0report", 23), Path(u"authorized_keys (2)"_s)},
+        {QByteArray("r.crpt\0report", 13), Path(u"r (2).crpt"_s)},
+    };
+    for (const auto &c : cases) {
+        Write(Folder.DownloadPath(), c.Head);
+        EXPECT_EQ(Folder.FinalPath(c.Head), c.Final);
+        ASSERT_TRUE(Folder.Rename(Folder.FinalPath(c.Head)));
+        EXPECT_EQ(Read(c.Final), c.Head);
+    }
+    EXPECT_EQ(Read(Path(u"authorized_keys"_s)), "ssh-ed25519 AAAA engineer");
+    EXPECT_EQ(Read(Dir.filePath(u"outside.txt"_s)), "outside");
+    EXPECT_TRUE(QFileInfo(Path(u"r.crpt"_s)).isSymLink());
 }
 
 TEST_F(CrptReportFolderTest, AnUnusableNameKeepsTheDownloadName)

@@ -173,7 +173,10 @@ TYPED_TEST(FleetHistoryTest, ADatabaseOfANewerProgramIsRefusedAndLeftAlone)
 
     EXPECT_FALSE(this->FHistory.Open(this->FLocation));
     EXPECT_FALSE(this->FHistory.IsOpen());
-    const QString refusal = this->FLocation + u" создана более новой версией программы (схема 99"_s;
+    // Named as messages name it: nothing after the host.
+    TFleetHistoryLocation where;
+    ASSERT_TRUE(TFleetHistoryLocation::Parse(this->FLocation, where, error));
+    const QString refusal = where.Shown() + u" создана более новой версией программы (схема 99"_s;
     EXPECT_TRUE(this->FHistory.ErrorText().contains(refusal))
         << this->FHistory.ErrorText().toStdString();
     EXPECT_TRUE(ExecBeside(this->FLocation, u"DELETE FROM schema_version WHERE version = 99"_s, error));
