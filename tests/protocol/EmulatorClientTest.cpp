@@ -1,6 +1,7 @@
 #include "emulator/EmulatorHost.h"
 #include "emulator/RegisterState.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "protocol/TransferLimits.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -40,9 +40,11 @@ QList<TDataSpelling> DataSpellings(const QByteArray &members, const QByteArray &
         rare.replace(rare.size() - 1, 1, "\\u003D");
     if (const qsizetype slash = rare.indexOf('/'); slash >= 0)
         rare.replace(slash, 1, "\\/");
+    // Lines of 76 characters as MIME writes them, short contents broken once.
+    const qsizetype line = qMin<qsizetype>(76, plain.size() / 2);
     QByteArray wrapped;
-    for (qsizetype at = 0; at < plain.size(); at += 76)
-        wrapped += plain.mid(at, 76) + (at + 76 < plain.size() ? "\\n" : "");
+    for (qsizetype at = 0; at < plain.size(); at += line)
+        wrapped += plain.mid(at, line) + (at + line < plain.size() ? "\\n" : "");
     return {
         {"solidus escaped, compact, Data last", "{" + members + ",\"Data\":\"" + Escaped(plain) + "\"}"},
         {"solidus as it is, compact", "{" + members + ",\"Data\":\"" + plain + "\"}"},
@@ -50,7 +52,7 @@ QList<TDataSpelling> DataSpellings(const QByteArray &members, const QByteArray &
         {"Data in the middle, a decoy Data nested",
          "{\"nested\":{\"Data\":\"QUJD\"}, \"Data\": \"" + Escaped(plain) + "\" ,\n  " + members + "}"},
         {"characters as \\u escapes", "{" + members + ",\"Data\":\"" + rare + "\"}"},
-        {"line breaks every 76 characters", "{" + members + ",\"Data\":\"" + wrapped + "\"}", true},
+        {"line breaks in the value", "{" + members + ",\"Data\":\"" + wrapped + "\"}", true},
     };
 }
 
