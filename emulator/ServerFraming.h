@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/TransferLimits.h"
+
 #include <QByteArray>
 
 class QIODevice;
@@ -10,7 +12,8 @@ class QIODevice;
 class TServerFraming
 {
 public:
-    static constexpr quint32 MaxBodySize = 64u * 1024 * 1024;
+    // The client's own limit: any file it may send fits.
+    static constexpr quint32 MaxBodySize = TTransferLimits::MaxFrameSize;
     static constexpr int HeaderSize = 4;
 
     enum TStatus { frIncomplete, frComplete, frOversized };

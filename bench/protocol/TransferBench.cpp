@@ -3,13 +3,19 @@
 //
 // WriteFile/ReadFile: the program's client against a peer that answers at
 // once, beside a raw socket sending and receiving the very same frames: the
-// client's own cost per byte against the kernel's.
+// client's own cost per byte against the kernel's. ReadFile comes in two
+// spellings of the answer: the solidus escaped as the protocol writes it,
+// and as another writer may spell it (ReadFilePlain: the solidus as it is,
+// "Data" first, indented).
 //
-// Register: a 40 MB WriteFile taken by the stand-in register, once from the
-// program's client and once as raw frames (the register's own rate).
+// Register: a WriteFile taken by the stand-in register, from the program's
+// client and as raw frames in both spellings (the register's own rate).
 //
-// Every case also runs once in a fresh process of its own, which reports how
-// far its resident memory rose above what it held before the transfer
+// Warm: the same client and buffers transfer again and again. Cold: every
+// case also runs once in a fresh process of its own, the first transfer of
+// that process on a fresh client into fresh buffers (a read into a buffer
+// on an empty array, as a caller writes it): its rate (cold_MBps) and how
+// far the resident memory rose above what it held before the transfer
 // (payload, peer and prepared frames included there): the counters peak_MB
 // and peak_x (that rise over the payload). Rates are bytes of payload.
 //
@@ -24,6 +30,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -44,18 +51,26 @@ using namespace Qt::Literals::StringLiterals;
 constexpr qsizetype MiB = 1024 * 1024;
 const QString FirmwarePath = u"/ext/bin/740RU300.bin"_s;
 
-enum TCase { tcWrite, tcRawWrite, tcRead, tcRawRead, tcRegister, tcRawRegister };
-const std::map<std::string, TCase> CaseNames = {{"write", tcWrite},       {"raw-write", tcRawWrite},
-                                                {"read", tcRead},         {"raw-read", tcRawRead},
-                                                {"register", tcRegister}, {"raw-register", tcRawRegister}};
+enum TCase { tcWrite, tcRawWrite, tcRead, tcRawRead, tcReadPlain, tcRawReadPlain, tcRegister, tcRawRegister,
+             tcRawRegisterPlain };
+const std::map<std::string, TCase> CaseNames = {
+    {"write", tcWrite},           {"raw-write", tcRawWrite},           {"read", tcRead},
+    {"raw-read", tcRawRead},      {"read-plain", tcReadPlain},         {"raw-read-plain", tcRawReadPlain},
+    {"register", tcRegister},     {"raw-register", tcRawRegister},     {"raw-register-plain", tcRawRegisterPlain}};
+
+// Warm: buffers kept from one transfer to the next; cold: made for the one.
+enum TBuffers { tbWarm, tbCold };
 
 // One case, set up and ready: Run makes one transfer.
 class TTransfer
 {
 public:
-    TTransfer(TCase kind, qsizetype size)
+    TTransfer(TCase kind, qsizetype size, TBuffers buffers)
         : FKind(kind), FPayload(TransferPayload(size))
     {
+        const auto spelling = kind == tcReadPlain || kind == tcRawReadPlain || kind == tcRawRegisterPlain
+                                  ? TTransferFrames::tsPlain
+                                  : TTransferFrames::tsEscaped;
         switch (kind) {
         case tcWrite:
         case tcRawWrite:
@@ -64,12 +79,16 @@ public:
             break;
         case tcRead:
         case tcRawRead:
-            FPeer = std::make_unique<TInstantPeer>(TTransferFrames::ReadAnswer(FPayload));
+        case tcReadPlain:
+        case tcRawReadPlain:
+            FPeer = std::make_unique<TInstantPeer>(TTransferFrames::ReadAnswer(FPayload, spelling));
             FFrame = TFrameIo::Frame(TTransferFrames::ReadRequest());
-            FReceived.fill('\0', size);
+            if (buffers == tbWarm)
+                FReceived.fill('\0', size);
             break;
         case tcRegister:
         case tcRawRegister:
+        case tcRawRegisterPlain:
             FHost = std::make_unique<TEmulatorHost>();
             FHost->Start();
             // Room for the image on the volume; the register's own limits stay.
@@ -77,14 +96,16 @@ public:
             break;
         }
         const quint16 port = FHost ? FHost->Port() : FPeer->Port();
-        if (kind == tcWrite || kind == tcRead || kind == tcRegister) {
+        if (kind == tcWrite || kind == tcRead || kind == tcReadPlain || kind == tcRegister) {
             FClient.Connect(u"127.0.0.1"_s, port, 1000, 30000, 0);
             if (FHost)
                 FClient.OpenSession(u"admin"_s, u"30"_s, u"Talvoni"_s);
         } else {
             FSocket = ConnectToLoopback(port);
             if (FHost)
-                FFrame = RegisterSession() ? TFrameIo::Frame(TTransferFrames::WriteRequest(FPayload, FAuthHash)) : QByteArray();
+                FFrame = RegisterSession()
+                             ? TFrameIo::Frame(TTransferFrames::WriteRequest(FPayload, FAuthHash, spelling))
+                             : QByteArray();
         }
     }
     ~TTransfer()
@@ -107,9 +128,10 @@ public:
             source.open(QIODevice::ReadOnly);
             return FClient.WriteFile(FirmwarePath, &source) ? QString() : FClient.ErrorMessage();
         }
-        case tcRead: {
-            // The target keeps its storage, as a file would: what is
-            // measured is the client's own work.
+        case tcRead:
+        case tcReadPlain: {
+            // Warm, the target keeps its storage, as a file would: what is
+            // measured is the client's own work. Cold, it starts empty.
             FReceived.resize(0);
             QBuffer target(&FReceived);
             target.open(QIODevice::WriteOnly);
@@ -118,8 +140,11 @@ public:
             return FReceived.size() == FPayload.size() ? QString() : u"short read"_s;
         }
         default:
-            return RawExchange(FSocket, FFrame, FAnswer) && FAnswer.startsWith("{\"result\":0") ? QString()
-                                                                                                  : u"raw exchange failed"_s;
+            // Every answer but the plain spelling of a read starts with its result.
+            return RawExchange(FSocket, FFrame, FAnswer)
+                           && (FAnswer.startsWith("{\"result\":0") || FAnswer.endsWith("\"result\": 0,\n    \"description\": \"\"\n}"))
+                       ? QString()
+                       : u"raw exchange failed"_s;
         }
     }
 
@@ -167,50 +192,63 @@ qint64 ResidentBytes(const char *field)
     return 0;
 }
 
-// The --peak mode: one transfer in this fresh process; prints how far the
-// resident memory rose above what the prepared case held.
-int MeasurePeak(TCase kind, qsizetype size)
+// The --cold mode: one transfer, the first of this fresh process; prints
+// how far the resident memory rose above what the prepared case held, and
+// the seconds the transfer took.
+int MeasureCold(TCase kind, qsizetype size)
 {
-    TTransfer transfer(kind, size);
+    TTransfer transfer(kind, size, tbCold);
     const qint64 before = ResidentBytes("VmRSS:");
     QFile clearRefs(u"/proc/self/clear_refs"_s);
     if (clearRefs.open(QIODevice::WriteOnly))
         clearRefs.write("5"); // the high-water mark starts again from here
     clearRefs.close();
+    QElapsedTimer timer;
+    timer.start();
     const QString failure = transfer.Run();
+    const qint64 nanoseconds = timer.nsecsElapsed();
     if (!failure.isEmpty()) {
         std::fprintf(stderr, "%s\n", failure.toUtf8().constData());
         return 1;
     }
-    std::printf("%lld\n", static_cast<long long>(ResidentBytes("VmHWM:") - before));
+    std::printf("%lld %.9f\n", static_cast<long long>(ResidentBytes("VmHWM:") - before), double(nanoseconds) / 1e9);
     return 0;
 }
 
-std::optional<qint64> PeakInChildProcess(const char *kind, qsizetype megabytes)
+struct TColdFigures
+{
+    qint64 PeakBytes = 0;
+    double Seconds = 0;
+};
+
+std::optional<TColdFigures> ColdInChildProcess(const char *kind, qsizetype megabytes)
 {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {u"--peak"_s, QString::fromLatin1(kind), QString::number(megabytes)});
+                {u"--cold"_s, QString::fromLatin1(kind), QString::number(megabytes)});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return std::nullopt;
-    bool ok = false;
-    const qint64 peak = child.readAllStandardOutput().trimmed().toLongLong(&ok);
-    return ok ? std::optional(peak) : std::nullopt;
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    bool peakOk = false;
+    bool secondsOk = false;
+    const TColdFigures cold{.PeakBytes = figures.value(0).toLongLong(&peakOk), .Seconds = figures.value(1).toDouble(&secondsOk)};
+    return peakOk && secondsOk && cold.Seconds > 0 ? std::optional(cold) : std::nullopt;
 }
 
 void BM_Transfer(benchmark::State &state, const char *kind)
 {
     const qsizetype megabytes = state.range(0);
-    TTransfer transfer(CaseNames.at(kind), megabytes * MiB);
+    TTransfer transfer(CaseNames.at(kind), megabytes * MiB, tbWarm);
     for (auto _ : state)
         if (const QString failure = transfer.Run(); !failure.isEmpty()) {
             state.SkipWithError(failure.toStdString().c_str());
             return;
         }
     state.SetBytesProcessed(state.iterations() * transfer.Size());
-    if (const std::optional<qint64> peak = PeakInChildProcess(kind, megabytes)) {
-        state.counters["peak_MB"] = double(*peak) / MiB;
-        state.counters["peak_x"] = double(*peak) / double(transfer.Size());
+    if (const std::optional<TColdFigures> cold = ColdInChildProcess(kind, megabytes)) {
+        state.counters["cold_MBps"] = double(transfer.Size()) / MiB / cold->Seconds;
+        state.counters["peak_MB"] = double(cold->PeakBytes) / MiB;
+        state.counters["peak_x"] = double(cold->PeakBytes) / double(transfer.Size());
     }
 }
 
@@ -223,7 +261,7 @@ void Sizes(benchmark::internal::Benchmark *bench)
 // picks the measured function).
 int CountOne(TCase kind, qsizetype megabytes)
 {
-    TTransfer transfer(kind, megabytes * MiB);
+    TTransfer transfer(kind, megabytes * MiB, tbCold);
     return transfer.Run().isEmpty() ? 0 : 1;
 }
 
@@ -233,12 +271,13 @@ BENCHMARK_CAPTURE(BM_Transfer, WriteFile_Client, "write")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Transfer, WriteFile_RawSocket, "raw-write")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Transfer, ReadFile_Client, "read")->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Transfer, ReadFile_RawSocket, "raw-read")->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Transfer, Register_WriteFile_Client, "register")
-    ->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Transfer, Register_WriteFile_RawSocket, "raw-register")
-    ->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Transfer, ReadFilePlain_Client, "read-plain")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Transfer, ReadFilePlain_RawSocket, "raw-read-plain")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Transfer, Register_WriteFile_Client, "register")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Transfer, Register_WriteFile_RawSocket, "raw-register")->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Transfer, Register_WriteFilePlain_RawSocket, "raw-register-plain")->Apply(Sizes);
 
-//   --peak CASE MB    the memory of one transfer, in a fresh process
+//   --cold CASE MB    one transfer in a fresh process: its memory and time
 //   --count CASE MB   one transfer, for callgrind
 int main(int argc, char **argv)
 {
@@ -246,8 +285,8 @@ int main(int argc, char **argv)
     if (argc == 4 && CaseNames.contains(argv[2])) {
         const TCase kind = CaseNames.at(argv[2]);
         const qsizetype megabytes = std::atoi(argv[3]);
-        if (std::strcmp(argv[1], "--peak") == 0)
-            return MeasurePeak(kind, megabytes * MiB);
+        if (std::strcmp(argv[1], "--cold") == 0)
+            return MeasureCold(kind, megabytes * MiB);
         if (std::strcmp(argv[1], "--count") == 0)
             return CountOne(kind, megabytes);
     }

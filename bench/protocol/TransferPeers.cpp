@@ -69,8 +69,11 @@ QByteArray TTransferFrames::EscapedBase64(const QByteArray &payload)
     return escaped;
 }
 
-QByteArray TTransferFrames::WriteRequest(const QByteArray &payload, const QByteArray &authHash)
+QByteArray TTransferFrames::WriteRequest(const QByteArray &payload, const QByteArray &authHash, TSpelling spelling)
 {
+    if (spelling == tsPlain)
+        return R"({"command": "WriteFile", "authHash": ")" + authHash
+               + R"(", "Path": "/ext/bin/740RU300.bin", "Mode": "binary", "Data": ")" + payload.toBase64() + "\"}";
     return RequestHead("WriteFile", authHash) + ",\n  \"Data\": \"" + EscapedBase64(payload) + "\"\n}";
 }
 
@@ -79,8 +82,10 @@ QByteArray TTransferFrames::ReadRequest()
     return RequestHead("ReadFile") + "\n}";
 }
 
-QByteArray TTransferFrames::ReadAnswer(const QByteArray &payload)
+QByteArray TTransferFrames::ReadAnswer(const QByteArray &payload, TSpelling spelling)
 {
+    if (spelling == tsPlain)
+        return "{\n    \"Data\": \"" + payload.toBase64() + "\",\n    \"result\": 0,\n    \"description\": \"\"\n}";
     return "{\"result\":0,\"description\":\"\",\"Data\":\"" + EscapedBase64(payload) + "\"}";
 }
 

@@ -29,13 +29,18 @@ private:
 
 // The file transfers as the wire carries them, built without the program's
 // client: the request and answer bodies of a WriteFile and a ReadFile of the
-// same payload, Base64 with the solidus escaped as the protocol writes it.
+// same payload, Base64 with the solidus escaped as the protocol writes it,
+// or spelt as another writer may (Python's json.dumps): the solidus as it
+// is, "Data" first in an answer, other whitespace.
 struct TTransferFrames
 {
+    enum TSpelling { tsEscaped, tsPlain };
+
     static QByteArray EscapedBase64(const QByteArray &payload);
-    static QByteArray WriteRequest(const QByteArray &payload, const QByteArray &authHash = {});
+    static QByteArray WriteRequest(const QByteArray &payload, const QByteArray &authHash = {},
+                                   TSpelling spelling = tsEscaped);
     static QByteArray ReadRequest();
-    static QByteArray ReadAnswer(const QByteArray &payload);
+    static QByteArray ReadAnswer(const QByteArray &payload, TSpelling spelling = tsEscaped);
     static QByteArray PlainAnswer();
     // The proof of the password that a session's requests carry.
     static QByteArray AuthHash(const QByteArray &login, const QByteArray &password, const QByteArray &sessionKey);

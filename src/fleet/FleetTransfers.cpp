@@ -35,9 +35,12 @@ bool ReadWhole(TFleetSession &session, const QString &path, QByteArray &bytes)
     return session.Run([&](TQZFRZorv740Protocol &client) { return client.ReadFile(path, &buffer); });
 }
 
-bool WriteWhole(TFleetSession &session, const QString &path, QByteArray bytes, const TOutcomeProbe &probe = {})
+// The bytes are shared, never copied: the request refers to them, so one
+// image serves every job at once.
+bool WriteWhole(TFleetSession &session, const QString &path, const QByteArray &bytes, const TOutcomeProbe &probe = {})
 {
-    QBuffer buffer(&bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return session.Run([&](TQZFRZorv740Protocol &client) { return client.WriteFile(path, &buffer); }, probe);
 }

@@ -27,7 +27,8 @@ TFleetTask ConfigExport(const QString &fileName);
 TFleetTask ConfigImport(const QByteArray &fileText, bool restart);
 // The image (its fixed name checked by the caller) is written, the
 // register restarts into it and its version is read once it is back;
-// pause waits between the attempts to reach it.
+// pause waits between the attempts to reach it. The image is read once
+// and shared read-only by every job: no register's transfer copies it.
 TFleetTask Firmware(const QString &target, const QByteArray &image, const std::function<void(int ms)> &pause);
 // The offline marking report into the folder (a folder per factory number
 // with perRegister); accept extinguishes the notifications in the drive.

@@ -56,10 +56,50 @@ bool SameFileName(const QString &a, const QString &b)
     return true;
 }
 
-// The bytes without a copy; valid while the vector lives unchanged.
-QByteArray RawBytes(const TJsonValue::binary_t &bytes)
+// The bytes without a copy; valid while the value lives unchanged.
+QByteArray RawBytes(const TJsonValue::binary_t &value)
 {
-    return QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    const QByteArrayView bytes = TJsonContents::Of(value);
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
+}
+
+// The contents of an answer's "Data": long ones come decoded already, short
+// ones (or those spelt with line breaks) are decoded here from the text.
+QByteArray AnswerContents(const TJsonValue &content)
+{
+    if (content.is_binary())
+        return RawBytes(content.get_binary());
+    if (!content.is_string())
+        return QByteArray::fromBase64(TJson::AsText(content).toLatin1());
+    const std::string &text = content.get_ref<const std::string &>();
+    return QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+}
+
+// A buffer that would grow as the bytes come is made room for at once, so
+// a large file is not copied as it grows.
+void MakeRoom(QIODevice &data, qsizetype size)
+{
+    auto *buffer = qobject_cast<QBuffer *>(&data);
+    if (!buffer)
+        return;
+    QByteArray &target = buffer->buffer();
+    const qsizetype needed = buffer->pos() + size;
+    if (needed <= target.capacity())
+        return;
+    target.reserve(needed);
+    AdviseHugePages(target.data() + target.size(), std::size_t(needed - target.size()));
+}
+
+// A buffer's own bytes, shared rather than copied; nothing for any other
+// stream, or for bytes the buffer does not own (they may go before the
+// request does).
+QByteArray SharedBytes(QIODevice &data)
+{
+    const auto *buffer = qobject_cast<const QBuffer *>(&data);
+    if (!buffer)
+        return {};
+    QByteArray bytes = buffer->data();
+    return bytes.data_ptr().isMutable() ? bytes : QByteArray();
 }
 
 // The rest of the stream, read straight into the request's value.
@@ -108,10 +148,13 @@ bool TQZFRZorv740Protocol::ReadFile(const QString &sourceFileName, QIODevice *da
         if (FErrorCode != 0 || !data || !content)
             return;
         // Written at the stream's current position; the stream is neither
-        // rewound nor truncated. Long contents come decoded already.
-        const QByteArray bytes = content->is_binary() ? RawBytes(content->get_binary())
-                                                       : QByteArray::fromBase64(TJson::AsText(*content).toLatin1());
-        if (!bytes.isEmpty() && (!data->isWritable() || data->write(bytes) != bytes.size()))
+        // rewound nor truncated.
+        const QByteArray bytes = AnswerContents(*content);
+        if (bytes.isEmpty())
+            return;
+        if (data->isWritable())
+            MakeRoom(*data, bytes.size());
+        if (!data->isWritable() || data->write(bytes) != bytes.size())
             throw std::runtime_error("Не удалось сохранить прочитанный файл: " + data->errorString().toStdString());
     });
 }
@@ -119,23 +162,28 @@ bool TQZFRZorv740Protocol::ReadFile(const QString &sourceFileName, QIODevice *da
 bool TQZFRZorv740Protocol::WriteFile(const QString &destFileName, QIODevice *data)
 {
     TJsonValue::binary_t content;
+    QByteArray shared;
     if (data) {
         // An unreadable stream must not empty the file on the register.
         if (!data->isReadable())
             return Fail("Exception", QStringLiteral("Нет доступа к данным файла %1").arg(destFileName));
-        if (!data->isSequential())
-            data->seek(0);
-        content = ReadWhole(*data);
+        shared = SharedBytes(*data);
+        if (shared.isNull()) {
+            if (!data->isSequential())
+                data->seek(0);
+            content = ReadWhole(*data);
+        }
     }
+    // Encoded into the frame as it leaves.
+    TJsonValue contents = shared.isNull() ? TJsonValue::binary(std::move(content)) : TJsonContents::Refer(shared);
     if (FLogEnabled && !IsFirmwareImage(destFileName))
-        WriteLog(QStringLiteral("WriteFile:\r\n") + FileContentForTrace(RawBytes(content)));
+        WriteLog(QStringLiteral("WriteFile:\r\n") + FileContentForTrace(RawBytes(contents.get_binary())));
 
     TJsonValue request = NewRequest("WriteFile");
     request["Path"] = destFileName.toStdString();
     request["Mode"] = "binary";
-    // Encoded into the frame as it leaves.
-    request["Data"] = TJsonValue::binary(std::move(content));
-    return Execute(std::move(request));
+    request["Data"] = std::move(contents);
+    return Execute(std::move(request), {}, shared);
 }
 
 bool TQZFRZorv740Protocol::RemoveFile(const QString &path)

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -175,15 +176,17 @@ struct TWriteStyle
     std::vector<TJsonBinarySpot> *Spots = nullptr;
 };
 
-void AppendBinary(std::string &out, const TJsonValue::binary_t &bytes, const TWriteStyle &style)
+void AppendBinary(std::string &out, const TJsonValue::binary_t &value, const TWriteStyle &style)
 {
+    const QByteArrayView bytes = TJsonContents::Of(value);
     out += '"';
     if (style.Spots) {
-        style.Spots->push_back({out.size(), &bytes});
+        style.Spots->push_back({out.size(), bytes});
     } else {
+        const auto *data = reinterpret_cast<const uchar *>(bytes.data());
         const std::size_t at = out.size();
-        out.resize(at + std::size_t(TBase64Text::EscapedSize(bytes.data(), qsizetype(bytes.size()))));
-        TBase64Text::EncodeEscaped(bytes.data(), qsizetype(bytes.size()), out.data() + at);
+        out.resize(at + std::size_t(TBase64Text::EscapedSize(data, bytes.size())));
+        TBase64Text::EncodeEscaped(data, bytes.size(), out.data() + at);
     }
     out += '"';
 }
@@ -269,6 +272,37 @@ qint64 RoundHalfToEven(double value)
 
 } // namespace
 
+namespace {
+
+// Marks a binary value that refers to contents held elsewhere.
+constexpr std::uint64_t ReferredSubtype = 0x5A7E;
+
+struct TReferred
+{
+    const char *Data;
+    qsizetype Size;
+};
+
+} // namespace
+
+TJsonValue TJsonContents::Refer(QByteArrayView bytes)
+{
+    const TReferred referred{bytes.data(), bytes.size()};
+    TJsonValue::binary_t::container_type where(sizeof referred);
+    std::memcpy(where.data(), &referred, sizeof referred);
+    return TJsonValue::binary(std::move(where), ReferredSubtype);
+}
+
+QByteArrayView TJsonContents::Of(const TJsonValue::binary_t &value)
+{
+    if (value.has_subtype() && value.subtype() == ReferredSubtype && value.size() == sizeof(TReferred)) {
+        TReferred referred;
+        std::memcpy(&referred, value.data(), sizeof referred);
+        return {referred.Data, referred.Size};
+    }
+    return {reinterpret_cast<const char *>(value.data()), qsizetype(value.size())};
+}
+
 QString TJson::DecodeText(const QByteArray &utf8)
 {
     return QString::fromUtf8(utf8);
@@ -293,7 +327,7 @@ namespace {
 
 // The document with its long "Data" member decoded straight from the text
 // into a binary value; only the short rest of the text is parsed. Nothing
-// when the member is missing or is not the protocol's Base64.
+// when the member is missing or its value is not padded Base64.
 std::optional<TJsonValue> ParseWithLongData(const QByteArray &utf8)
 {
     static constexpr std::string_view DataKey = "Data";
@@ -301,7 +335,7 @@ std::optional<TJsonValue> ParseWithLongData(const QByteArray &utf8)
     if (qsizetype(text.size()) < TJson::LongDataSize)
         return std::nullopt;
     TJsonValue::binary_t bytes;
-    if (!TBase64Text::DecodeEscaped(text, bytes))
+    if (!TBase64Text::DecodeJsonText(text, bytes))
         return std::nullopt;
     const std::size_t start = std::size_t(text.data() - utf8.constData());
     std::string rest(utf8.constData(), start);
@@ -446,9 +480,8 @@ QString TJson::AsText(const TJsonValue &value)
     if (value.is_string())
         return QString::fromStdString(value.get_ref<const std::string &>());
     if (value.is_binary()) {
-        const TJsonValue::binary_t &bytes = value.get_binary();
-        return QString::fromLatin1(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())).toBase64());
+        const QByteArrayView bytes = TJsonContents::Of(value.get_binary());
+        return QString::fromLatin1(QByteArray::fromRawData(bytes.data(), bytes.size()).toBase64());
     }
     return Serialize(value, TJsonStyle::Compact);
 }
@@ -456,7 +489,7 @@ QString TJson::AsText(const TJsonValue &value)
 qsizetype TJson::TextLength(const TJsonValue &value)
 {
     if (value.is_binary())
-        return TBase64Text::PlainSize(qsizetype(value.get_binary().size()));
+        return TBase64Text::PlainSize(TJsonContents::Of(value.get_binary()).size());
     return AsText(value).size();
 }
 

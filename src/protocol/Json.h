@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -32,7 +33,19 @@ enum class TJsonStyle { Indented, Compact };
 struct TJsonBinarySpot
 {
     std::size_t At = 0;
-    const TJsonValue::binary_t *Bytes = nullptr;
+    QByteArrayView Bytes = {};
+};
+
+// File contents a document refers to rather than holds, so that requests to
+// many registers at once carry one image: a binary value of its own subtype
+// whose bytes say where the contents lie. Whoever keeps such a document
+// keeps the contents alive and unchanged. Parsing never makes one.
+class TJsonContents
+{
+public:
+    static TJsonValue Refer(QByteArrayView bytes);
+    // The bytes of a binary value, held or referred to.
+    static QByteArrayView Of(const TJsonValue::binary_t &value);
 };
 
 // Lets a serialisation show another value in place of an object member's
@@ -56,8 +69,9 @@ public:
     // follows. Raw control characters inside strings are accepted. Returns
     // nothing when the text does not start with a JSON value. A long
     // "Data" member of the top-level object that holds file contents
-    // (Base64 exactly as the protocol writes it) becomes a binary value of
-    // the decoded bytes; it reads and writes back as the same text.
+    // (padded Base64, whatever JSON spelling: solidus escaped or not, keys
+    // in any order, any whitespace) becomes a binary value of the decoded
+    // bytes; it reads as the same text and writes back as the same value.
     static constexpr qsizetype LongDataSize = 64 * 1024;
     static std::optional<TJsonValue> Parse(const QString &text);
     static std::optional<TJsonValue> Parse(const QByteArray &utf8);

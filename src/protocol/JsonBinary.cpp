@@ -16,8 +16,6 @@ constexpr auto Values = [] {
     table.fill(NotBase64);
     for (quint8 i = 0; i < 64; ++i)
         table[static_cast<unsigned char>(Alphabet[i])] = i;
-    // The protocol's writer always escapes the solidus: "\/" is read apart.
-    table['/'] = NotBase64;
     return table;
 }();
 
@@ -29,17 +27,39 @@ char *Put(char *out, quint32 value)
     return out;
 }
 
-// The next Base64 value of the text, an escaped solidus taken as one;
-// NotBase64 for anything else (padding included).
-quint8 NextValue(const char *&at, const char *end)
+int HexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if ((ch | 0x20) >= 'a' && (ch | 0x20) <= 'f')
+        return (ch | 0x20) - 'a' + 10;
+    return -1;
+}
+
+// The next character of a JSON string's text, its escape resolved; -1 for
+// an escape that can be no Base64 character (a line break, a quotation
+// mark, anything beyond ASCII) or is malformed.
+int NextChar(const char *&at, const char *end)
 {
     const char ch = *at++;
     if (ch != '\\')
-        return Values[static_cast<unsigned char>(ch)];
-    if (at == end || *at != '/')
-        return NotBase64;
-    ++at;
-    return SlashValue;
+        return static_cast<unsigned char>(ch);
+    if (at == end)
+        return -1;
+    const char kind = *at++;
+    if (kind == '/')
+        return '/';
+    if (kind != 'u' || end - at < 4)
+        return -1;
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = HexDigit(at[i]);
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    at += 4;
+    return code < 0x80 ? code : -1;
 }
 
 // Position just past the closing quote of the string whose opening quote is
@@ -109,7 +129,7 @@ char *TBase64Text::EncodeEscaped(const uchar *data, qsizetype size, char *out)
     return out;
 }
 
-bool TBase64Text::DecodeEscaped(std::string_view text, TBytes &out)
+bool TBase64Text::DecodeJsonText(std::string_view text, TBytes &out)
 {
     const char *at = text.data();
     const char *end = at + text.size();
@@ -118,7 +138,7 @@ bool TBase64Text::DecodeEscaped(std::string_view text, TBytes &out)
     ResizeBulk(out, std::size_t(text.size() / 4 * 3));
     quint8 *put = out.data();
     while (at < end) {
-        // Most groups are four plain characters.
+        // Nearly all groups are four characters written as they are.
         if (end - at >= 4) {
             const quint32 a = Values[static_cast<unsigned char>(at[0])], b = Values[static_cast<unsigned char>(at[1])],
                           c = Values[static_cast<unsigned char>(at[2])], d = Values[static_cast<unsigned char>(at[3])];
@@ -132,11 +152,19 @@ bool TBase64Text::DecodeEscaped(std::string_view text, TBytes &out)
                 continue;
             }
         }
+        // A group with an escape in it, or the last one.
         std::array<quint8, 4> values{};
         int count = 0;
-        while (count < 4 && at < end && *at != '=')
-            if ((values[count++] = NextValue(at, end)) == NotBase64)
+        int padding = 0;
+        while (count + padding < 4 && at < end) {
+            const int ch = NextChar(at, end);
+            if (ch == '=')
+                ++padding;
+            else if (padding > 0 || ch < 0 || Values[static_cast<unsigned char>(ch)] == NotBase64)
                 return false;
+            else
+                values[std::size_t(count++)] = Values[static_cast<unsigned char>(ch)];
+        }
         const quint32 bits = quint32(values[0]) << 18 | quint32(values[1]) << 12 | quint32(values[2]) << 6 | values[3];
         if (count == 4) {
             *put++ = quint8(bits >> 16);
@@ -144,16 +172,13 @@ bool TBase64Text::DecodeEscaped(std::string_view text, TBytes &out)
             *put++ = quint8(bits);
             continue;
         }
-        // The last group: two or three characters, padded to four, and no
-        // bits set beyond the bytes they carry.
-        const int padding = 4 - count;
-        if (count < 2 || end - at != padding || std::string_view(at, std::size_t(padding)) != std::string_view("==", std::size_t(padding))
-            || (bits & (count == 2 ? 0xFFFFu : 0xFFu)) != 0)
+        // The last group: two or three characters padded to four, nothing
+        // after it, and no bits set beyond the bytes they carry.
+        if (count < 2 || count + padding != 4 || at != end || (bits & (count == 2 ? 0xFFFFu : 0xFFu)) != 0)
             return false;
         *put++ = quint8(bits >> 16);
         if (count == 3)
             *put++ = quint8(bits >> 8);
-        at = end;
     }
     out.resize(std::size_t(put - out.data()));
     return true;
@@ -204,7 +229,7 @@ TJsonWireText::TJsonWireText(const TJsonValue &value, TJsonStyle style)
     , FSize(qsizetype(FText.size()))
 {
     for (const TJsonBinarySpot &spot : FSpots)
-        FSize += TBase64Text::EscapedSize(spot.Bytes->data(), qsizetype(spot.Bytes->size()));
+        FSize += TBase64Text::EscapedSize(reinterpret_cast<const uchar *>(spot.Bytes.data()), spot.Bytes.size());
 }
 
 qsizetype TJsonWireText::Fill(char *out, qsizetype capacity)
@@ -229,23 +254,23 @@ qsizetype TJsonWireText::Fill(char *out, qsizetype capacity)
         }
         if (FSpot == FSpots.size())
             break;
-        const TJsonValue::binary_t &bytes = *FSpots[FSpot].Bytes;
-        const qsizetype left = qsizetype(bytes.size()) - FBinaryAt;
+        const auto *bytes = reinterpret_cast<const uchar *>(FSpots[FSpot].Bytes.data());
+        const qsizetype left = FSpots[FSpot].Bytes.size() - FBinaryAt;
         // At worst every character is an escaped solidus: 8 per 3 bytes.
         qsizetype take = std::min<qsizetype>(left, (end - put) / 8 * 3);
         if (left < 3 && end - put >= 8)
             take = left;
         if (take > 0) {
-            put = TBase64Text::EncodeEscaped(bytes.data() + FBinaryAt, take, put);
+            put = TBase64Text::EncodeEscaped(bytes + FBinaryAt, take, put);
         } else if (left > 0) {
             // Too little room for a whole group: it waits in FHeld.
             take = std::min<qsizetype>(left, 3);
             FHeld.resize(8);
-            FHeld.resize(std::size_t(TBase64Text::EncodeEscaped(bytes.data() + FBinaryAt, take, FHeld.data()) - FHeld.data()));
+            FHeld.resize(std::size_t(TBase64Text::EncodeEscaped(bytes + FBinaryAt, take, FHeld.data()) - FHeld.data()));
             FHeldAt = 0;
         }
         FBinaryAt += take;
-        if (FBinaryAt == qsizetype(bytes.size())) {
+        if (FBinaryAt == FSpots[FSpot].Bytes.size()) {
             ++FSpot;
             FBinaryAt = 0;
         }

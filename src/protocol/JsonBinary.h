@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// File contents travel as Base64 inside a JSON string, every solidus
-// escaped ("\/") as the protocol's writer escapes it. Documents hold such
+// File contents travel as Base64 inside a JSON string; the protocol's writer
+// escapes every solidus ("\/"), other writers need not. Documents hold such
 // contents as binary values: decoded once as they come in, encoded as they
 // leave, never as a second copy in text.
 class TBase64Text
@@ -24,10 +24,12 @@ public:
     // bytes with padding; out needs room for 8 characters per 3 bytes.
     // Returns the end of what it wrote.
     static char *EncodeEscaped(const uchar *data, qsizetype size, char *out);
-    // The bytes of escaped Base64 text; nothing unless the text is exactly
-    // what EncodeEscaped would write for them (padded, no stray bits, no
-    // other escape), so a document read this way writes back the same text.
-    static bool DecodeEscaped(std::string_view text, TBytes &out);
+    // The bytes of a JSON string's text (between its quotes) holding Base64.
+    // The solidus may be escaped or not; other escapes (rare) are resolved
+    // on a slower path. Nothing unless the string's value is exactly the
+    // Base64 of the bytes (padded, no stray bits, no line breaks), so a
+    // document read this way holds the same value.
+    static bool DecodeJsonText(std::string_view text, TBytes &out);
 };
 
 // Where a long string member of the top-level object lies in JSON text: the

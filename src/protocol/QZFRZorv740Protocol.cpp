@@ -148,12 +148,13 @@ TJsonValue TQZFRZorv740Protocol::NewRequest(const char *command, std::optional<b
     return request;
 }
 
-bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &readAnswer)
+bool TQZFRZorv740Protocol::Execute(TJsonValue request, const TAnswerReader &readAnswer, const QByteArray &referred)
 {
     FWriteRawData.clear();
     FReadRawData.clear();
     FAnswer.reset();
     FRequest = std::move(request);
+    FRequestContents = referred;
     FAnswerLost = false;
     bool sent = false;
     try {

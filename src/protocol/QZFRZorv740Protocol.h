@@ -122,9 +122,11 @@ public:
     bool FnOfflineCrptReport(const QString &fileName, bool isAccept, bool autoCloseSession);
 
     // The register's file system. File contents travel in Base64: ReadFile
-    // writes at the stream's current position, WriteFile sends the whole
-    // stream from its start; a null stream reads nothing or writes an empty
-    // file. A missing folder (code 104) is no failure for the Exists... pair.
+    // writes at the stream's current position (a buffer grows once, to the
+    // size of the answer's contents), WriteFile sends the whole stream from
+    // its start (a buffer's bytes are shared, not copied, so one image can
+    // go to many registers at once); a null stream reads nothing or writes
+    // an empty file. A missing folder (code 104) is no failure for the Exists... pair.
     bool ListFolder(const QString &path, TFileInfoArray &fileList);
     bool ReadFile(const QString &sourceFileName, QIODevice *data);
     bool WriteFile(const QString &destFileName, QIODevice *data);
@@ -196,7 +198,9 @@ private:
     TJsonValue NewRequest(const char *command, std::optional<bool> autoCloseSession = std::nullopt) const;
     // Sends the request, checks the answer, sets ErrorCode/ErrorMessage and
     // lets the reader take the command's keys; true when "result" is 0.
-    bool Execute(TJsonValue request, const TAnswerReader &readAnswer = {});
+    // referred: the contents the request refers to (TJsonContents), kept
+    // as long as the request.
+    bool Execute(TJsonValue request, const TAnswerReader &readAnswer = {}, const QByteArray &referred = {});
     // Sends the request and keeps the parsed answer (none when the answer is
     // not JSON).
     void Exchange(const TJsonValue &request, bool &sent);
@@ -231,6 +235,7 @@ private:
     QString FLogDirectory;
     QString FTraceLabel;
     std::optional<TJsonValue> FRequest;
+    QByteArray FRequestContents; // what FRequest refers to
     std::optional<TJsonValue> FAnswer;
     mutable QString FReadRawData;  // written from FAnswer on first request
     mutable QString FWriteRawData; // the same from FRequest

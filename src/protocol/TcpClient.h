@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/TransferLimits.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
@@ -28,10 +30,10 @@ private:
 class TTcpClient
 {
 public:
-    // Frames longer than this are refused before anything is allocated: a
-    // firmware image travels as Base64 inside one request, so frames of
-    // several megabytes are normal, but not of gigabytes.
-    static constexpr quint32 MaxFrameSize = 64u * 1024 * 1024;
+    // Frames longer than this are refused before anything is allocated (or
+    // sent): a firmware image travels as Base64 inside one request, so
+    // frames of many megabytes are normal, but not of gigabytes.
+    static constexpr quint32 MaxFrameSize = TTransferLimits::MaxFrameSize;
 
     TTcpClient() = default;
     ~TTcpClient();

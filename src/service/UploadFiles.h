@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/TransferLimits.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,9 +13,9 @@ public:
     static inline const QString FirmwareName = QStringLiteral("740RU300.bin");
     static inline const QString WiFiName1 = QStringLiteral("8266WFB1.bin");
     static inline const QString WiFiName2 = QStringLiteral("8266WFB2.bin");
-    // One request carries the whole file in Base64, and the link takes no
-    // frame above 64 MiB; anything larger is refused before sending.
-    static constexpr qint64 MaxFileSize = 40 * 1024 * 1024;
+    // One request carries the whole file in Base64; anything larger than
+    // the link's frames take is refused before sending.
+    static constexpr qint64 MaxFileSize = TTransferLimits::MaxFileSize;
 
     // A file field as typed: trimmed, without double quotes.
     static QString CleanPath(const QString &text);

@@ -65,7 +65,7 @@ TEST_F(TLimitsTest, AnUnfinishedFrameIsDroppedWhenItStallsOrTrickles)
 
     TRawFrameClient stalled;
     ASSERT_TRUE(stalled.Connect(Host.Port()));
-    stalled.SendBytes(TServerFraming::Header(TServerFraming::MaxBodySize)); // a 64 MiB prefix, no body
+    stalled.SendBytes(TServerFraming::Header(TServerFraming::MaxBodySize)); // the largest prefix, no body
     EXPECT_TRUE(stalled.WaitClosed(3000));
 
     // One byte every 50 ms never idles for 100 ms, yet the frame has 600 ms.

@@ -29,7 +29,7 @@ TEST_F(TRobustnessTest, HostileFramesDoNotDisturbOtherConnections)
     struct TCase { const char *Name; QByteArray Bytes; bool ClosedByRegister; };
     const TCase cases[] = {
         {"length above the cap", Header(0xFFFFFFFFu) + "{}", true},
-        {"length just above 64 MiB", Header(TServerFraming::MaxBodySize + 1), true},
+        {"length just above the frame limit", Header(TServerFraming::MaxBodySize + 1), true},
         {"truncated frame", Header(1000) + "{\"command\":", false},
         {"header only", Header(20), false},
         {"half a header", QByteArray("\x00\x00", 2), false},

@@ -1,5 +1,7 @@
 #include "emulator/EmulatorHost.h"
+#include "emulator/RegisterState.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "protocol/TransferLimits.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -166,6 +168,30 @@ TEST_F(EmulatorClientTest, ALargeFileTravelsWholeBothWaysAndTheTraceShowsItsSize
     const QString size = u"\"Data\": \"<%1 символов>\""_s.arg(image.toBase64().size());
     EXPECT_EQ(trace.count(size), 2) << "the request and the answer";
     EXPECT_FALSE(trace.contains(QString::fromLatin1(image.toBase64().left(64))));
+}
+
+TEST_F(EmulatorClientTest, TheLargestFileFitsAFrameWhateverItsBytes)
+{
+    // All 0xFF: Base64 of nothing but '/', each escaped on the wire, the
+    // longest frame a file of this size can make.
+    const QByteArray image(TTransferLimits::MaxFileSize, char(0xFF));
+    ASSERT_TRUE(Connect(30000));
+    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
+    QBuffer source;
+    source.setData(image);
+    source.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(Client.WriteFile(u"/ext/bin/740RU300.bin"_s, &source)) << Client.ErrorMessage().toStdString();
+    Register.WithState([&](TRegisterState &state) {
+        const QByteArray *stored = state.Files.Read(u"/ext/bin/740RU300.bin"_s);
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(*stored == image);
+    });
+
+    QByteArray read;
+    QBuffer target(&read);
+    target.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Client.ReadFile(u"/ext/bin/740RU300.bin"_s, &target)) << Client.ErrorMessage().toStdString();
+    EXPECT_TRUE(read == image);
 }
 
 TEST(EmulatorClientState, ClockAndPasswordsSurviveARestart)

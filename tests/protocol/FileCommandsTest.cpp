@@ -1,4 +1,5 @@
 #include "CommandTestSupport.h"
+#include "DataSpellings.h"
 
 #include "protocol/ConfigText.h"
 
@@ -104,6 +105,44 @@ TEST(FileCommands, ReadIntoAStreamThatRefusesWrites)
     EXPECT_FALSE(bench.Client.ReadFile(QStringLiteral("/a"), &readOnly));
     EXPECT_EQ(bench.Client.ErrorCode(), -1);
     EXPECT_FALSE(bench.Client.ErrorMessage().isEmpty());
+}
+
+TEST(FileCommands, ReadTakesTheContentsInEverySpellingOfTheAnswer)
+{
+    // Short contents and long ones (those are decoded as the answer is
+    // parsed), into a buffer that grows as a caller would write it.
+    for (const qsizetype size : {10, 100'000}) {
+        const QByteArray contents = SpellingContents(size);
+        const QList<TDataSpelling> spellings = DataSpellings(R"("result":0,"description":"")", contents);
+        TPeerClient bench;
+        for (const TDataSpelling &spelling : spellings)
+            bench.Peer.AnswerJson(spelling.Text);
+        ASSERT_TRUE(bench.Connect());
+        for (const TDataSpelling &spelling : spellings) {
+            QByteArray bytes;
+            QBuffer target(&bytes);
+            target.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(bench.Client.ReadFile(QStringLiteral("/ext/bin/740RU300.bin"), &target))
+                << spelling.Name << " " << size << ": " << bench.Client.ErrorMessage().toStdString();
+            EXPECT_EQ(bytes, contents) << spelling.Name << " " << size;
+        }
+    }
+}
+
+TEST(FileCommands, WriteKeepsTheBytesItSharesWithTheCallersBuffer)
+{
+    TPeerClient bench;
+    bench.Peer.AnswerJson(R"({"result":0})");
+    ASSERT_TRUE(bench.Connect());
+    {
+        QByteArray bytes("ABC");
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        ASSERT_TRUE(bench.Client.WriteFile(QStringLiteral("/base/pic/a.bmp"), &source));
+        bytes.fill('x');
+    }
+    EXPECT_TRUE(bench.Client.WriteRawData().contains(QStringLiteral("\"Data\": \"QUJD\"")));
+    EXPECT_EQ(WrittenContent(bench.Requests().value(0)), QByteArray("ABC"));
 }
 
 TEST(FileCommands, WriteFromAnUnreadableStreamIsRefused)

@@ -51,17 +51,36 @@ TEST(Base64TextTest, EncodesAndDecodesAsTheJsonWriterWritesAString)
         EXPECT_EQ(encoded, expected) << size;
         EXPECT_EQ(TBase64Text::EscapedSize(data, size), qsizetype(expected.size())) << size;
         TJsonValue::binary_t decoded;
-        ASSERT_TRUE(TBase64Text::DecodeEscaped(expected, decoded)) << size;
+        ASSERT_TRUE(TBase64Text::DecodeJsonText(expected, decoded)) << size;
         EXPECT_EQ(decoded, Binary(bytes)) << size;
     }
 }
 
-TEST(Base64TextTest, RefusesTextThatWouldNotWriteBackTheSame)
+TEST(Base64TextTest, DecodesEverySpellingOfTheSameValue)
+{
+    // "ABC\xFF" and "ABC\xFF\xFF\xFF\xFF": solidus escaped or not, letters and
+    // padding as \u escapes, in the middle of a group or at its end.
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"QUJD/w==", "ABC\xFF"},
+        {"QUJD\\/w==", "ABC\xFF"},
+        {"\\u0051UJD/w\\u003d=", "ABC\xFF"},
+        {"QUJD\\u002fw==", "ABC\xFF"},
+        {"QUJD////////", "ABC\xFF\xFF\xFF\xFF\xFF\xFF"},
+        {"QUJD\\/\\/\\/\\/////", "ABC\xFF\xFF\xFF\xFF\xFF\xFF"},
+    };
+    for (const auto &[text, bytes] : cases) {
+        TJsonValue::binary_t decoded;
+        ASSERT_TRUE(TBase64Text::DecodeJsonText(text, decoded)) << text;
+        EXPECT_EQ(decoded, Binary(bytes)) << text;
+    }
+}
+
+TEST(Base64TextTest, RefusesWhatIsNoExactBase64)
 {
     TJsonValue::binary_t decoded;
-    for (const char *text : {"QUJD/w==", "QR==", "QUI=QUJD", "QQ", "QUJD\\n", "QU J", "QUJ==", "=AAA"})
-        EXPECT_FALSE(TBase64Text::DecodeEscaped(text, decoded)) << text;
-    EXPECT_TRUE(TBase64Text::DecodeEscaped("QUJD\\/w==", decoded));
+    for (const char *text : {"QR==", "QUI=QUJD", "QQ", "QUJD\\n", "QUJD\\nQUJD", "QU J", "QUJ==", "=AAA", "QUJD\\",
+                             "QUJD\\u00", "QUJD\\u0441AAA", "QUJD\\x41AA", "QQ=\\u003dA"})
+        EXPECT_FALSE(TBase64Text::DecodeJsonText(text, decoded)) << text;
 }
 
 TEST(JsonLongDataTest, ATopLevelDataMemberIsDecodedOnceAndWritesBackTheSame)
@@ -82,10 +101,10 @@ TEST(JsonLongDataTest, ATopLevelDataMemberIsDecodedOnceAndWritesBackTheSame)
 TEST(JsonLongDataTest, AnythingElseStaysText)
 {
     const std::string good = EscapedText(RandomBytes(TJson::LongDataSize, 8));
-    const std::string unescaped = QByteArray::fromStdString(good).replace("\\/", "/").toStdString();
+    const std::string broken = good.substr(0, 64) + "\\n" + good.substr(64);
     const std::pair<std::string, const char *> cases[] = {
         {R"({"Data":"QUJD"})", "/Data"},                            // short
-        {R"({"Data":")" + unescaped + R"("})", "/Data"},           // not the protocol's Base64
+        {R"({"Data":")" + broken + R"("})", "/Data"},              // a line break: no exact Base64
         {R"({"x":{"Data":")" + good + R"("}})", "/x/Data"},        // nested
         {R"({"Data":")" + good + R"(","Data":"QUJD"})", "/Data"}, // a later "Data" takes the place
     };
