@@ -25,8 +25,7 @@ QString CurrentCellName(TPropertyGrid &grid)
             cell = child;
     if (!cell)
         cell = tree->focusChild();
-    // Leading spaces Qt may give a tree's cell are not heard.
-    return cell ? cell->text(QAccessible::Name).trimmed() : u"(no current cell)"_s;
+    return cell ? cell->text(QAccessible::Name) : u"(no current cell)"_s;
 }
 
 QLineEdit *OpenEditor(TPropertyGrid &grid)
@@ -67,12 +66,13 @@ TEST_F(PropertyGridAccessTest, MovingThroughRowsAnnouncesCaptionAndValueAndTheEd
     QLineEdit *editor = OpenEditor(grid);
     ASSERT_NE(editor, nullptr);
     QAccessibleInterface *access = QAccessible::queryAccessibleInterface(editor);
-    EXPECT_EQ(access->text(QAccessible::Name), form.RowByFieldName(u"Price"_s)->text(0));
+    // The captions are indented on the screen, not for the ear.
+    EXPECT_EQ(access->text(QAccessible::Name), u"Цена"_s);
     QTest::keyClicks(editor, u"12"_s);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     const QString price = u"12"_s + QLocale::system().decimalPoint() + u"00"_s;
-    EXPECT_EQ(CurrentCellName(grid), form.RowByFieldName(u"Price"_s)->text(0) + u": "_s + price);
+    EXPECT_EQ(CurrentCellName(grid), u"Цена: "_s + price);
 
     // Enter outside an editor is OK: the dialog says so to a listener.
     auto *ok = form.findChild<QPushButton *>(u"OkButton"_s);

@@ -90,7 +90,7 @@ public:
         }
         }
         // A listener hears which row the editor belongs to.
-        editor->setAccessibleName(field->Caption);
+        editor->setAccessibleName(field->Caption.trimmed());
         FEditor = editor;
         return editor;
     }
@@ -255,7 +255,7 @@ void TPropertyGrid::Build()
             auto *button = new QToolButton(cell);
             button->setObjectName(field.Name + u"Button"_s);
             button->setText(u"…"_s);
-            button->setAccessibleName(field.Caption + u": изменить"_s);
+            button->setAccessibleName(field.Caption.trimmed() + u": изменить"_s);
             layout->addWidget(count, 1);
             layout->addWidget(button);
             setItemWidget(item, 1, cell);
@@ -310,7 +310,7 @@ void TPropertyGrid::RefreshRow(QTreeWidgetItem *item)
     const QString value = FModel.DisplayText(name);
     // Moving through the rows a listener hears the caption and the value,
     // whichever cell is current.
-    const QString spoken = field.Caption + u": "_s + (value.isEmpty() ? u"пусто"_s : value);
+    const QString spoken = field.Caption.trimmed() + u": "_s + (value.isEmpty() ? u"пусто"_s : value);
     item->setData(0, Qt::AccessibleTextRole, spoken);
     item->setData(1, Qt::AccessibleTextRole, spoken);
     if (field.Kind == pkCount) {
