@@ -37,6 +37,7 @@ TMainForm::TMainForm(TSettings &settings, TProgramPaths paths, TAppServices serv
     ApplyKkt(FKktSelectedIndex);
 
     SelectNavNode(FTreeView, FFactoryMode ? ptService : ptInfo);
+    FTreeView->setFocus(); // the keyboard starts at the tree
 }
 
 TMainForm::~TMainForm()

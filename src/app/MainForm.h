@@ -95,7 +95,7 @@ protected:
 
 private:
     void BuildWindow();
-    void BuildTree();
+    void BuildTree(QWidget *parent);
     void BuildAbortButton(QWidget *parent);
     void BuildPages();
     QList<TPageFrame *> Pages() const;

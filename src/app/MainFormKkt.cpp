@@ -13,6 +13,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -70,6 +71,10 @@ void TMainForm::ProbeAtStart()
 {
     if (!FStartProbed)
         ProbeSelectedKkt();
+    // The keyboard starts at the tree (the probe's lock moved the focus
+    // away), its focus drawn from the start as after a Tab.
+    FTreeView->setFocus(Qt::OtherFocusReason);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TMainForm::ApplyKkt(int number)

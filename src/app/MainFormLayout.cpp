@@ -96,6 +96,18 @@ void TMainForm::BuildWindow()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(6, 6, 6, 0);
 
+    // Made in the order Tab visits them: the tree, the page, then the
+    // window's buttons above them.
+    BuildTree(central);
+    // The register menu first: the information page offers it as well.
+    FKktMenu = new QMenu(this);
+    FKktMenu->setObjectName(u"KktMenu"_s);
+    FKktMenuGroup = new QActionGroup(FKktMenu);
+    FKktMenuGroup->setExclusive(true);
+    FPageList = new QStackedWidget(central);
+    FPageList->setObjectName(u"PageList"_s);
+    BuildPages();
+
     auto *topRow = new QHBoxLayout;
     FSelectKktButton = new QToolButton(central);
     FSelectKktButton->setObjectName(u"SelectKktButton"_s);
@@ -103,10 +115,6 @@ void TMainForm::BuildWindow()
     FSelectKktButton->setPopupMode(QToolButton::InstantPopup);
     FSelectKktButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     FSelectKktButton->setMinimumSize(140, 28);
-    FKktMenu = new QMenu(FSelectKktButton);
-    FKktMenu->setObjectName(u"KktMenu"_s);
-    FKktMenuGroup = new QActionGroup(FKktMenu);
-    FKktMenuGroup->setExclusive(true);
     FSelectKktButton->setMenu(FKktMenu);
     connect(FKktMenu, &QMenu::aboutToShow, this, [this] {
         FKktMenu->setMinimumWidth(FSelectKktButton->width());
@@ -132,10 +140,6 @@ void TMainForm::BuildWindow()
     layout->addLayout(topRow);
 
     auto *body = new QHBoxLayout;
-    BuildTree();
-    FPageList = new QStackedWidget(central);
-    FPageList->setObjectName(u"PageList"_s);
-    BuildPages();
     body->addWidget(FTreeView);
     body->addWidget(FPageList, 1);
     layout->addLayout(body, 1);
@@ -173,10 +177,11 @@ void TMainForm::BuildAbortButton(QWidget *parent)
     };
 }
 
-void TMainForm::BuildTree()
+void TMainForm::BuildTree(QWidget *parent)
 {
-    FTreeView = new QTreeWidget;
+    FTreeView = new QTreeWidget(parent);
     FTreeView->setObjectName(u"TreeView"_s);
+    FTreeView->setAccessibleName(u"Разделы"_s);
     FTreeView->setHeaderHidden(true);
     FTreeView->setRootIsDecorated(true);
     for (const TNavNode &node : NavNodes())

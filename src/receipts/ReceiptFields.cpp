@@ -266,7 +266,7 @@ TPropTable MakeCloseCheckFields()
 {
     TPropTable table;
     table.Categories = {
-        {u"PaySums"_s, u"Cуммы оплат"_s, true, u"PaySumsExpaned"_s},
+        {u"PaySums"_s, u"Суммы оплат"_s, true, u"PaySumsExpaned"_s},
         {u"RoundProps"_s, u"Округление"_s, true, u"RoundPropsExpaned"_s},
         {u"ExtParams"_s, u"Дополнительно"_s, true, u"ExtParamsExpaned"_s},
     };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
@@ -383,6 +384,40 @@ TEST_F(MainFormTest, AboutBoxShowsTheVersionAndCloses)
     });
     Find<QPushButton>(u"AboutButton"_s)->click();
     EXPECT_FALSE(version.isEmpty());
+}
+
+// The keyboard starts at the tree with its focus drawn, and Tab reads the
+// window as it is laid out: the tree, the page's controls (a scroll area is
+// no stop of its own), then the window's buttons, and back to the tree.
+TEST_F(MainFormTest, TabFollowsTheReadingOrderFromTheTree)
+{
+    TMainForm &form = NewForm();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto *tree = Find<QTreeWidget>(u"TreeView"_s);
+    EXPECT_EQ(QApplication::focusWidget(), tree);
+    EXPECT_TRUE(form.testAttribute(Qt::WA_KeyboardFocusChange)) << "the focus is drawn from the start";
+
+    for (const int tag : {ptReg, ptService, ptParamsOptions}) {
+        form.SelectPage(tag);
+        QList<QWidget *> stops;
+        for (int i = 0; i < 300 && QApplication::focusWidget(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == tree)
+                break;
+            stops.append(QApplication::focusWidget());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), tree) << "Tab comes back to the tree on page " << tag;
+        const QList<QWidget *> windowButtons = {Find<QWidget>(u"SelectKktButton"_s), Find<QWidget>(u"SetupButton"_s),
+                                                Find<QWidget>(u"AboutButton"_s)};
+        ASSERT_GT(stops.size(), windowButtons.size());
+        EXPECT_EQ(stops.mid(stops.size() - windowButtons.size()), windowButtons) << "page " << tag;
+        for (QWidget *stop : stops.first(stops.size() - windowButtons.size())) {
+            EXPECT_TRUE(form.CurrentPage()->isAncestorOf(stop)) << stop->objectName().toStdString();
+            EXPECT_FALSE(qobject_cast<QScrollArea *>(stop)) << stop->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fiscal/SumEntry.h"
 #include "fiscal/ui/SumCalcEdit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,7 +248,9 @@ TEST_F(ShiftPageTest, TheCalculatorPutsItsResultIntoTheSumField)
     OpenShiftOnRegister();
     ScriptOk([](QDialog &dialog) {
         auto *edit = dialog.findChild<TSumCalcEdit *>(u"SumCalcEdit"_s);
-        edit->ShowCalculator();
+        // The button in the field takes no focus; its key is in its tool tip.
+        EXPECT_TRUE(edit->findChild<QAction *>(u"SumCalcAction"_s)->toolTip().contains(u"Alt+Вниз"_s));
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
         auto *popup = edit->findChild<QWidget *>(u"SumCalcPopup"_s);
         ASSERT_NE(popup, nullptr);
         QTest::keyClicks(popup, u"1200*2+34.5"_s);

@@ -46,6 +46,8 @@ bool TShotDialogs::ExecDialog(QDialog &dialog)
     if (DialogScripts.empty())
         return false;
     dialog.show();
+    if (DialogShown)
+        DialogShown(dialog);
     DialogScripts.front()(dialog);
     DialogScripts.pop_front();
     dialog.hide();

@@ -47,7 +47,7 @@ bool ParseShotLook(const QString &text, TShotLook &look)
 }
 
 bool RunShot(const TShot &shot, TShotLook look, const QString &outputDir, const std::function<bool(QWidget &)> &use,
-             QString &error)
+             QString &error, const std::function<void(QDialog &)> &dialogShown)
 {
     TEmulatorHost host;
     if (!host.Start(&error)) {
@@ -72,6 +72,7 @@ bool RunShot(const TShot &shot, TShotLook look, const QString &outputDir, const 
     const TProgramPaths paths{work.path() + u"/"_s, work.path() + u"/"_s};
 
     TShotDialogs dialogs;
+    dialogs.DialogShown = dialogShown;
     TUiWaiter waiter;
     TMainForm form(settings, paths, {&dialogs, &waiter});
     if (look == TShotLook::Minimum)

@@ -10,6 +10,7 @@
 
 class TEmulatorHost;
 class TMainForm;
+class QDialog;
 class QWidget;
 
 // Nobody is there to answer: a shot scripts the answers it needs in
@@ -28,6 +29,8 @@ public:
     std::deque<QString> FileNames;
     // Fills the dialog's fields; the dialog is then accepted.
     std::deque<std::function<void(QDialog &)>> DialogScripts;
+    // Told of every dialog as it comes up, before its script runs.
+    std::function<void(QDialog &)> DialogShown;
 };
 
 // What a shot may use to prepare its picture.
@@ -78,5 +81,6 @@ bool ParseShotLook(const QString &text, TShotLook &look);
 // window) and hands the widget it shows to `use`, which returns false when
 // what it found is wrong. False with `error` set when the shot could not
 // run or `use` refused. A shot that leaves a file puts it in `outputDir`.
+// `dialogShown` is told of every dialog the shot opens on its way.
 bool RunShot(const TShot &shot, TShotLook look, const QString &outputDir, const std::function<bool(QWidget &)> &use,
-             QString &error);
+             QString &error, const std::function<void(QDialog &)> &dialogShown = {});

@@ -1,5 +1,6 @@
 #include "config/ui/ApEditForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "config/NetParams.h"
 #include "config/ui/ParamWidgets.h"
 #include "shell/DialogService.h"
@@ -52,7 +53,7 @@ TApEditForm::TApEditForm(TDialogService &dialogs, QWidget *parent)
     for (const auto &row : rows) {
         if (row.Edit == FIpEdit)
             fields->addWidget(FDhcpCB, line++, 1);
-        fields->addWidget(new QLabel(row.Label, this), line, 0);
+        fields->addWidget(NewFieldLabel(row.Label, row.Edit, this), line, 0);
         fields->addWidget(row.Edit, line, 1);
         if (row.Edit == FPassEdit) {
             QToolButton *show = NewShowPasswordButton(FPassEdit, u"ShowPassButton"_s);

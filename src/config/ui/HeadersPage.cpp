@@ -1,5 +1,6 @@
 #include "config/ui/HeadersPage.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "config/HeadersParams.h"
 
 #include <QGridLayout>
@@ -35,13 +36,14 @@ QLabel *Hint(QWidget *parent)
 THeadersPage::THeadersPage(TShell &shell) : TConfigPage(shell, Spec())
 {
     auto *texts = new QGridLayout;
-    texts->addWidget(new QLabel(u"Заголовок чека"_s, this), 0, 0);
+    texts->addWidget(NewFieldLabel(u"Заголовок чека"_s, Field(u"ParamCheckHeaderEdit"_s), this), 0, 0);
     texts->addWidget(Field(u"ParamCheckHeaderEdit"_s), 1, 0);
     texts->addWidget(Hint(this), 2, 0);
-    texts->addWidget(new QLabel(u"Окончание чека"_s, this), 3, 0, Qt::AlignBottom);
+    texts->addWidget(NewFieldLabel(u"Окончание чека"_s, Field(u"ParamCheckBottomEdit"_s), this), 3, 0, Qt::AlignBottom);
     texts->addWidget(Field(u"ParamCheckBottomEdit"_s), 4, 0);
     texts->addWidget(Hint(this), 5, 0);
-    texts->addWidget(new QLabel(u"Режим печати чека"_s, this), 6, 0, Qt::AlignBottom);
+    texts->addWidget(NewFieldLabel(u"Режим печати чека"_s, Field(u"ParamCheckModeCombo"_s), this), 6, 0,
+                     Qt::AlignBottom);
     // Each label keeps its distance from the hint above it.
     texts->setRowMinimumHeight(3, 30);
     texts->setRowMinimumHeight(6, 30);
@@ -52,16 +54,16 @@ THeadersPage::THeadersPage(TShell &shell) : TConfigPage(shell, Spec())
 
     auto *font = new QGroupBox(u"Параметры шрифта печати итога чека"_s, this);
     auto *fontGrid = new QGridLayout(font);
-    fontGrid->addWidget(new QLabel(u"Шрифт"_s, font), 0, 0);
-    fontGrid->addWidget(new QLabel(u"Масштаб по X"_s, font), 0, 1);
-    fontGrid->addWidget(new QLabel(u"Масштаб по Y"_s, font), 0, 2);
+    fontGrid->addWidget(NewFieldLabel(u"Шрифт"_s, Field(u"ParamCheckItogFontNumSpin"_s), font), 0, 0);
+    fontGrid->addWidget(NewFieldLabel(u"Масштаб по X"_s, Field(u"ParamCheckItogXScaleSpin"_s), font), 0, 1);
+    fontGrid->addWidget(NewFieldLabel(u"Масштаб по Y"_s, Field(u"ParamCheckItogYScaleSpin"_s), font), 0, 2);
     fontGrid->addWidget(Field(u"ParamCheckItogFontNumSpin"_s), 1, 0);
     fontGrid->addWidget(Field(u"ParamCheckItogXScaleSpin"_s), 1, 1);
     fontGrid->addWidget(Field(u"ParamCheckItogYScaleSpin"_s), 1, 2);
     fontGrid->setColumnStretch(3, 1);
 
     auto *qr = new QGridLayout;
-    qr->addWidget(new QLabel(u"Размер QR на чеке"_s, this), 0, 0);
+    qr->addWidget(NewFieldLabel(u"Размер QR на чеке"_s, Field(u"ParamCheckQRCodeSizeSpin"_s), this), 0, 0);
     qr->addWidget(Field(u"ParamCheckQRCodeSizeSpin"_s), 1, 0, Qt::AlignLeft);
     auto *row = new QHBoxLayout;
     row->addWidget(font);

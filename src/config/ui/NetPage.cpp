@@ -1,5 +1,6 @@
 #include "config/ui/NetPage.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "config/ui/ApEditForm.h"
 #include "config/ui/ParamWidgets.h"
 #include "settings/dialogs/DialogSupport.h"
@@ -39,8 +40,8 @@ TNetPage::TNetPage(TShell &shell) : TConfigPage(shell, Spec())
 {
     auto *active = new QGroupBox(this);
     auto *activeRow = new QHBoxLayout(active);
-    activeRow->addWidget(new QLabel(u"Активный интерфейс"_s, active));
     QWidget *combo = Field(InterfaceField);
+    activeRow->addWidget(NewFieldLabel(u"Активный интерфейс"_s, combo, active));
     combo->setMinimumWidth(180);
     activeRow->addWidget(combo);
     activeRow->addStretch(1);
@@ -71,7 +72,7 @@ QGroupBox *TNetPage::NewAddressPanel(TInterface panel, const QString &caption)
     const QStringList labels{u"IP адрес"_s, u"Маска"_s, u"Шлюз"_s, u"DNS"_s};
     const QStringList fields = AddressFields(panel);
     for (int i = 0; i < fields.size(); ++i) {
-        grid->addWidget(new QLabel(labels[i], box), i, 0);
+        grid->addWidget(NewFieldLabel(labels[i], Field(fields[i]), box), i, 0);
         Field(fields[i])->setMinimumWidth(200);
         grid->addWidget(Field(fields[i]), i, 1);
     }
@@ -87,6 +88,7 @@ QGroupBox *TNetPage::NewApPanel()
     auto *box = new QGroupBox(u"WiFi точки доступа"_s, this);
     FApListDBGrid = NewParamGrid(u"ApListDBGrid"_s, {u"  SSID"_s, u"  Пароль"_s, u"  DHCP"_s, u"  IP"_s,
                                                       u"  Маска"_s, u"  Шлюз"_s, u"  DNS"_s});
+    FApListDBGrid->setAccessibleName(box->title());
     FitColumnsToWidth(FApListDBGrid, {5, 3, 2, 4, 4, 4, 4});
     connect(FApListDBGrid, &QTableWidget::cellDoubleClicked, this, &TNetPage::ApListDBGridDblClick);
 

@@ -1,5 +1,6 @@
 #include "config/ui/OfdPage.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
@@ -46,13 +47,17 @@ TOfdPage::TOfdPage(TShell &shell) : TConfigPage(shell, Spec())
     for (const auto &group : groups) {
         auto *box = new QGroupBox(group.Caption, this);
         auto *grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(u"URL"_s, box), 0, 0);
-        grid->addWidget(new QLabel(u"Порт"_s, box), 0, 1);
-        grid->addWidget(new QLabel(u"Таймаут, сек."_s, box), 0, 2);
-        grid->addWidget(Field(UrlField(group.Server)), 1, 0);
-        grid->addWidget(Field(PortField(group.Server)), 1, 1);
-        grid->addWidget(Field(TimeoutField(group.Server)), 1, 2);
+        const QList<std::pair<QString, QWidget *>> fields = {{u"URL"_s, Field(UrlField(group.Server))},
+                                                             {u"Порт"_s, Field(PortField(group.Server))},
+                                                             {u"Таймаут, сек."_s, Field(TimeoutField(group.Server))}};
+        for (int column = 0; column < fields.size(); ++column) {
+            const auto &[caption, field] = fields[column];
+            grid->addWidget(NewFieldLabel(caption, field, box), 0, column);
+            grid->addWidget(field, 1, column);
+            NameInGroup(field, group.Caption, caption);
+        }
         QPushButton *check = NewPageButton(group.CheckName, u"Проверить связь"_s);
+        NameInGroup(check, group.Caption, check->text());
         grid->addWidget(check, 1, 3);
         grid->setColumnStretch(0, 1);
         grid->setColumnMinimumWidth(1, 80);

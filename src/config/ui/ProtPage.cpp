@@ -1,5 +1,6 @@
 #include "config/ui/ProtPage.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "config/ProtParams.h"
 #include "config/ui/ParamWidgets.h"
 #include "settings/SettingKeys.h"
@@ -46,10 +47,13 @@ TProtPage::TProtPage(TShell &shell) : TConfigPage(shell, Spec())
     for (const auto &protocol : protocols) {
         auto *box = new QGroupBox(protocol.Caption, this);
         auto *grid = new QGridLayout(box);
-        grid->addWidget(new QLabel(u"Порт"_s, box), 0, 0);
-        grid->addWidget(Field(protocol.Prefix + u"PortSpin"_s), 1, 0);
+        QWidget *port = Field(protocol.Prefix + u"PortSpin"_s);
+        grid->addWidget(NewFieldLabel(u"Порт"_s, port, box), 0, 0);
+        grid->addWidget(port, 1, 0);
+        NameInGroup(port, protocol.Caption, u"Порт"_s);
         auto *use = static_cast<QCheckBox *>(Field(protocol.Prefix + u"EnabledCB"_s));
         use->setText(u"Использовать"_s);
+        NameInGroup(use, protocol.Caption, use->text());
         grid->addWidget(use, 2, 0);
         row->addWidget(box);
     }

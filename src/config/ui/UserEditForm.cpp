@@ -1,5 +1,6 @@
 #include "config/ui/UserEditForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "config/UsersParams.h"
 #include "config/ui/ParamWidgets.h"
 #include "shell/DialogService.h"
@@ -31,11 +32,11 @@ TUserEditForm::TUserEditForm(TDialogService &dialogs, QWidget *parent)
     setWindowTitle(u"Пользователь ККТ"_s);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(u"Логин (для авторизации на ККТ)"_s, this), 0, 0, 1, 2);
+    fields->addWidget(NewFieldLabel(u"Логин (для авторизации на ККТ)"_s, FLoginEdit, this), 0, 0, 1, 2);
     fields->addWidget(FLoginEdit, 1, 0, 1, 2);
-    fields->addWidget(new QLabel(u"Имя кассира (для чека и ОФД)"_s, this), 2, 0, 1, 2);
+    fields->addWidget(NewFieldLabel(u"Имя кассира (для чека и ОФД)"_s, FNameEdit, this), 2, 0, 1, 2);
     fields->addWidget(FNameEdit, 3, 0, 1, 2);
-    fields->addWidget(new QLabel(u"Пароль"_s, this), 4, 0, 1, 2);
+    fields->addWidget(NewFieldLabel(u"Пароль"_s, FPassEdit, this), 4, 0, 1, 2);
     fields->addWidget(FPassEdit, 5, 0);
     QToolButton *show = NewShowPasswordButton(FPassEdit, u"ShowPassButton"_s);
     show->setParent(this);

@@ -41,6 +41,7 @@ TUsersPage::TUsersPage(TShell &shell)
       FUsersDeleteButton(NewPageButton(u"UsersDeleteButton"_s, u"Удалить"_s))
 {
     FUsersDBGrid->verticalHeader()->hide();
+    FUsersDBGrid->setAccessibleName(u"Пользователи ККТ"_s);
     FitColumnsToWidth(FUsersDBGrid, {1, 4, 6, 3});
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {FUsersAddButton, FUsersEditButton, FUsersDeleteButton})

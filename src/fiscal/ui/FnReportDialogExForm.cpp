@@ -1,5 +1,6 @@
 #include "fiscal/ui/FnReportDialogExForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "fiscal/FnReportRules.h"
 #include "fiscal/ui/FiscalDialogFields.h"
 
@@ -22,16 +23,17 @@ TFnReportDialogExForm::TFnReportDialogExForm(QWidget *parent)
     FModeCombo->setObjectName(u"ModeCombo"_s);
     FModeCombo->addItems({u"Один документ"_s, u"Несколько документов"_s});
     FTittleLabel->setObjectName(u"TittleLabel"_s);
+    FTittleLabel->setBuddy(FNumSpin);
     FNumSpin->setToolTip(u"0 - текущий документ"_s);
     connect(FModeCombo, &QComboBox::currentIndexChanged, this, &TFnReportDialogExForm::ModeComboChange);
 
     auto *mode = new QHBoxLayout;
-    mode->addWidget(new QLabel(u"Запросить"_s, this));
+    mode->addWidget(NewFieldLabel(u"Запросить"_s, FModeCombo, this));
     mode->addWidget(FModeCombo, 1);
     auto *range = new QGridLayout(FRangeBox);
     range->setContentsMargins(0, 0, 0, 0);
-    range->addWidget(new QLabel(u"С номера"_s, FRangeBox), 0, 0);
-    range->addWidget(new QLabel(u"по номер"_s, FRangeBox), 0, 1);
+    range->addWidget(NewFieldLabel(u"С номера"_s, FBeginNumSpin, FRangeBox), 0, 0);
+    range->addWidget(NewFieldLabel(u"по номер"_s, FEndNumSpin, FRangeBox), 0, 1);
     range->addWidget(FBeginNumSpin, 1, 0);
     range->addWidget(FEndNumSpin, 1, 1);
     Fields()->addLayout(mode);

@@ -14,6 +14,7 @@ TFnReportDialogForm::TFnReportDialogForm(QWidget *parent)
       FNumSpin(NewNumberSpin(this, u"NumSpin"_s)), FHintLabel(NewHintLabel(this))
 {
     FTittleLabel->setObjectName(u"TittleLabel"_s);
+    FTittleLabel->setBuddy(FNumSpin);
     FNumSpin->setToolTip(u"0 - текущий документ"_s);
     Fields()->addWidget(FTittleLabel);
     Fields()->addWidget(FNumSpin);

@@ -1,5 +1,6 @@
 #include "fiscal/ui/FnReportsPage.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "fiscal/DocumentFetch.h"
 #include "fiscal/FnReportRules.h"
 #include "fiscal/ui/DocumentCommand.h"
@@ -47,9 +48,10 @@ TFnReportsPage::TFnReportsPage(TShell &shell)
     FFnReportsCombo->addItems(FnReportEntries());
     FFnReportsCombo->setMinimumWidth(320);
     FFnReportMemo->setObjectName(u"FnReportMemo"_s);
+    NameAfterPage(FFnReportMemo, this);
 
     auto *choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(u"Отчет / документ:"_s, this));
+    choice->addWidget(NewFieldLabel(u"Отчет / документ:"_s, FFnReportsCombo, this));
     choice->addWidget(FFnReportsCombo);
     choice->addStretch(1);
     // One width for the column, so that the memo keeps its size whatever

@@ -15,6 +15,7 @@ TInputSumDialogForm::TInputSumDialogForm(TDialogService &dialogs, QWidget *paren
       FSumCalcEdit(new TSumCalcEdit(this)), FPrintDocCB(new QCheckBox(u"Печатать чек"_s, this))
 {
     FTittleLabel->setObjectName(u"TittleLabel"_s);
+    FTittleLabel->setBuddy(FSumCalcEdit);
     FSumCalcEdit->setObjectName(u"SumCalcEdit"_s);
     FSumCalcEdit->setMinimumWidth(240);
     FPrintDocCB->setObjectName(u"PrintDocCB"_s);

@@ -13,6 +13,7 @@ TPrintReportDialogForm::TPrintReportDialogForm(QWidget *parent)
       FRepTypeCombo(new QComboBox(this))
 {
     FTittleLabel->setObjectName(u"TittleLabel"_s);
+    FTittleLabel->setBuddy(FRepTypeCombo);
     FRepTypeCombo->setObjectName(u"RepTypeCombo"_s);
     FRepTypeCombo->addItems(XReportTypes());
     FRepTypeCombo->setMinimumWidth(260);

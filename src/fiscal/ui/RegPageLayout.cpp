@@ -2,6 +2,7 @@
 #include "fiscal/ui/RegPage.h"
 
 #include "common/FFDReregFNReasons.h"
+#include "common/widgets/FieldLabels.h"
 #include "fiscal/ui/RegReasonCombo.h"
 #include "shell/ui/FlowLayout.h"
 #include "shell/ui/PageWidgets.h"
@@ -24,7 +25,16 @@ namespace {
 
 constexpr int MaxPort = 65535;
 
-// A caption with the fiscal tag of its field beside it in grey.
+// "<1012>" or "<1001>, <1002>" as a listener hears it: "Тег 1012", "Теги 1001, 1002".
+QString TagsSpoken(const QString &tags)
+{
+    QString numbers = tags;
+    numbers.remove(u'<').remove(u'>');
+    return (tags.count(u'<') > 1 ? u"Теги "_s : u"Тег "_s) + numbers;
+}
+
+// A caption with the fiscal tag of its field beside it in grey; assistive
+// technology hears the caption as plain text and the tag as its description.
 QLabel *Caption(const QString &caption, const QString &tags = QString())
 {
     QString html = caption.toHtmlEscaped();
@@ -32,26 +42,52 @@ QLabel *Caption(const QString &caption, const QString &tags = QString())
         html += u"&nbsp;&nbsp;<span style=\"color:#808080\">"_s + tags.toHtmlEscaped() + u"</span>"_s;
     auto *label = new QLabel(html);
     label->setTextFormat(Qt::RichText);
+    label->setAccessibleName(caption);
+    if (!tags.isEmpty())
+        label->setAccessibleDescription(TagsSpoken(tags));
     return label;
+}
+
+// The caption is the field's buddy; as its text is markup, the field also
+// carries the plain caption and tag itself.
+void LabelField(QLabel *caption, QWidget *field)
+{
+    caption->setBuddy(field);
+    field->setAccessibleName(caption->accessibleName());
+    field->setAccessibleDescription(caption->accessibleDescription());
 }
 
 void AddRow(QGridLayout *grid, QLabel *caption, QWidget *field)
 {
     const int row = grid->rowCount();
-    caption->setBuddy(field);
+    LabelField(caption, field);
     grid->addWidget(caption, row, 0);
     grid->addWidget(field, row, 1);
+}
+
+// A group inside the registration data is named by its own title (else
+// by the outer group's), the tags told apart as its description.
+void NameGroup(QGroupBox *group)
+{
+    const QString title = group->title();
+    const qsizetype tags = title.indexOf(u'<');
+    group->setAccessibleName(title.left(tags).trimmed());
+    if (tags >= 0)
+        group->setAccessibleDescription(TagsSpoken(title.mid(tags)));
 }
 
 // A server's URL and port in a box of their own.
 QGroupBox *ServerBox(const QString &title, QLineEdit *url, QSpinBox *port)
 {
     auto *box = new QGroupBox(title);
+    NameGroup(box);
     auto *row = new QHBoxLayout(box);
-    row->addWidget(new QLabel(u"URL"_s));
+    row->addWidget(NewFieldLabel(u"URL"_s, url));
     row->addWidget(url, 1);
-    row->addWidget(new QLabel(u"Порт"_s));
+    row->addWidget(NewFieldLabel(u"Порт"_s, port));
     row->addWidget(port);
+    NameInGroup(url, box->title(), u"URL"_s);
+    NameInGroup(port, box->title(), u"Порт"_s);
     return box;
 }
 
@@ -60,6 +96,7 @@ QGroupBox *ServerBox(const QString &title, QLineEdit *url, QSpinBox *port)
 QGroupBox *CheckBoxGroup(const QString &title, const QList<QCheckBox *> &boxes)
 {
     auto *group = new QGroupBox(title);
+    NameGroup(group);
     auto *flow = new TFlowLayout(group);
     int width = 0;
     for (QCheckBox *box : boxes)
@@ -125,7 +162,7 @@ void TRegPage::BuildControls()
     AddRow(head, Caption(u"Тип операции"_s), FRegOperTypeCombo);
     AddRow(head, Caption(u"Дата/время"_s, u"<1012>"_s), FRegDateTimeEdit);
     QLabel *reasonsCaption = Caption(u"Причины перерегистрации"_s, u"<1205>"_s);
-    reasonsCaption->setBuddy(FRegReasonCombo);
+    LabelField(reasonsCaption, FRegReasonCombo);
     const int reasonsRow = head->rowCount();
     head->addWidget(reasonsCaption, reasonsRow, 0);
     head->addWidget(FRegReasonCombo, reasonsRow, 1);

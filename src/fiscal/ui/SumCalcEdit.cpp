@@ -36,9 +36,19 @@ TSumCalcEdit::TSumCalcEdit(QWidget *parent) : QLineEdit(parent)
     setAlignment(Qt::AlignRight);
     QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     drop->setObjectName(u"SumCalcAction"_s);
-    drop->setToolTip(u"Калькулятор"_s);
+    drop->setToolTip(u"Калькулятор (Alt+Вниз)"_s);
+    setAccessibleDescription(u"Калькулятор: Alt+Вниз"_s);
     connect(drop, &QAction::triggered, this, &TSumCalcEdit::ShowCalculator);
     connect(this, &QLineEdit::editingFinished, this, &TSumCalcEdit::Reformat);
+}
+
+void TSumCalcEdit::keyPressEvent(QKeyEvent *event)
+{
+    // The button in the field takes no focus: the keyboard opens the
+    // calculator with the key that opens a drop-down list.
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier)
+        return ShowCalculator();
+    QLineEdit::keyPressEvent(event);
 }
 
 void TSumCalcEdit::SetValue(TCurrency sum)

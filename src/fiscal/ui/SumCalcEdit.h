@@ -20,6 +20,9 @@ public:
     // Drops the calculator down under the field, starting from the sum in it.
     void ShowCalculator();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void Reformat();
 };

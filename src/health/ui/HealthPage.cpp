@@ -41,6 +41,7 @@ THealthPage::THealthPage(TShell &shell)
     setObjectName(u"Page_Health"_s);
     FSummaryLabel->setObjectName(u"HealthSummaryLabel"_s);
     FSummaryLabel->setWordWrap(true);
+    NameAfterPage(FTable, this);
     Body()->addWidget(FSummaryLabel);
     Body()->addWidget(FTable, 1);
     AddButtonRow(this, {FCheckButton, FSetClockButton, FSaveReportButton});

@@ -1,5 +1,6 @@
 #include "receipts/ui/CheckIDForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "shell/DialogService.h"
 #include "shell/ui/Shell.h"
 
@@ -37,9 +38,9 @@ TCheckIDForm::TCheckIDForm(TShell &shell)
     FDepthSpin->setRange(1, 999999999);
     FDepthSpin->setValue(150);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"Идентификатор чека"_s, this));
+    layout->addWidget(NewFieldLabel(u"Идентификатор чека"_s, FCheckIDEdit, this));
     layout->addWidget(FCheckIDEdit);
-    layout->addWidget(new QLabel(u"Глубина поиска (чеков)"_s, this));
+    layout->addWidget(NewFieldLabel(u"Глубина поиска (чеков)"_s, FDepthSpin, this));
     layout->addWidget(FDepthSpin);
     QDialogButtonBox *buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OkButtonClick(); });
@@ -69,6 +70,7 @@ TInputQueryForm::TInputQueryForm(QWidget *parent)
 {
     setObjectName(u"InputQueryForm"_s);
     FEdit->setObjectName(u"InputEdit"_s);
+    FPrompt->setBuddy(FEdit);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(FPrompt);
     layout->addWidget(FEdit);

@@ -1,5 +1,6 @@
 #include "receipts/ui/CheckMarkCodeForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "receipts/MarkCheck.h"
 #include "shell/DialogService.h"
 #include "shell/ui/Memo.h"
@@ -123,7 +124,7 @@ void TCheckMarkCodeForm::BuildLayout()
 {
     auto *layout = new QVBoxLayout(this);
     auto *codeLabel = new QHBoxLayout;
-    codeLabel->addWidget(new QLabel(u"Код марки"_s, this));
+    codeLabel->addWidget(NewFieldLabel(u"Код марки"_s, FMarkCodeMemo, this));
     codeLabel->addWidget(GreyLabel(u"<2000>"_s, this));
     codeLabel->addStretch();
     layout->addLayout(codeLabel);
@@ -134,7 +135,7 @@ void TCheckMarkCodeForm::BuildLayout()
     auto *grid = new QGridLayout;
     int row = 0;
     const auto addField = [&](const QString &label, const QString &tag, QWidget *field) {
-        grid->addWidget(new QLabel(label, this), row, 0);
+        grid->addWidget(NewFieldLabel(label, field, this), row, 0);
         grid->addWidget(field, row, 1);
         grid->addWidget(GreyLabel(tag, this), row, 2);
         ++row;
@@ -148,8 +149,12 @@ void TCheckMarkCodeForm::BuildLayout()
 
     layout->addWidget(new QLabel(u"Дробная часть предмета расчета <1292>"_s, this));
     auto *part = new QGridLayout;
-    part->addWidget(GreyLabel(u"Числитель"_s, this), 0, 0);
-    part->addWidget(GreyLabel(u"Знаменатель"_s, this), 0, 1);
+    QLabel *numerator = GreyLabel(u"Числитель"_s, this);
+    numerator->setBuddy(FNumeratorSpin);
+    QLabel *denominator = GreyLabel(u"Знаменатель"_s, this);
+    denominator->setBuddy(FDenominatorSpin);
+    part->addWidget(numerator, 0, 0);
+    part->addWidget(denominator, 0, 1);
     part->addWidget(FNumeratorSpin, 1, 0);
     part->addWidget(FDenominatorSpin, 1, 1);
     layout->addLayout(part);

@@ -101,6 +101,7 @@ TIndAttrPropForm::TIndAttrPropForm(TShell &shell)
     setWindowTitle(u"Список отраслевых реквизитов чека"_s);
     setMinimumSize(DefaultSize);
     FTable->setObjectName(u"IndAttrGrid"_s);
+    FTable->setAccessibleName(windowTitle());
     // The caption of the number column has two spaces.
     FTable->setHorizontalHeaderLabels({u"ФОИВ"_s, u"Дата документа"_s, u"Номер  документа"_s, u"Значение"_s});
     FitColumnsToWidth(FTable, {3, 3, 3, 4});

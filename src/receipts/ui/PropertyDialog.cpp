@@ -7,7 +7,6 @@
 #include "shell/ui/Shell.h"
 
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@ TPropertyDialog::TPropertyDialog(TShell &shell, const TSpec &spec, const TPropTa
     setWindowTitle(spec.Caption);
     setMinimumSize(spec.MinimumSize);
     FGrid->setObjectName(u"PropGrid"_s);
+    FGrid->setAccessibleName(spec.Caption);
     FHint->setObjectName(u"HintLabel"_s);
     FHint->setFrameShape(QFrame::StyledPanel);
     // Long hints wrap onto a second line rather than being cut off.
@@ -34,7 +34,8 @@ TPropertyDialog::TPropertyDialog(TShell &shell, const TSpec &spec, const TPropTa
     defaults->setAutoDefault(false);
     auto *ok = new QPushButton(u"OK"_s, this);
     ok->setObjectName(u"OkButton"_s);
-    ok->setAutoDefault(false);
+    // Enter outside an editor is OK (the grid's editors take their own).
+    ok->setDefault(true);
     auto *cancel = new QPushButton(u"Отмена"_s, this);
     cancel->setObjectName(u"CancelButton"_s);
     cancel->setAutoDefault(false);
@@ -123,13 +124,3 @@ void TPropertyDialog::done(int result)
     QDialog::done(result);
 }
 
-void TPropertyDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Reached only when no cell is being edited: the grid's editors take
-    // their own Enter and Escape.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OkButtonClick();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

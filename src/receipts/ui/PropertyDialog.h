@@ -59,7 +59,6 @@ protected:
     virtual void EllipsisClicked(const QString &field) { Q_UNUSED(field); }
 
     TShell &Shell() { return FShell; }
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ShowError(const TPropError &error);

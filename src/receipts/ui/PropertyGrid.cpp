@@ -89,6 +89,8 @@ public:
             editor = line;
         }
         }
+        // A listener hears which row the editor belongs to.
+        editor->setAccessibleName(field->Caption.trimmed());
         FEditor = editor;
         return editor;
     }
@@ -253,6 +255,7 @@ void TPropertyGrid::Build()
             auto *button = new QToolButton(cell);
             button->setObjectName(field.Name + u"Button"_s);
             button->setText(u"…"_s);
+            button->setAccessibleName(field.Caption.trimmed() + u": изменить"_s);
             layout->addWidget(count, 1);
             layout->addWidget(button);
             setItemWidget(item, 1, cell);
@@ -304,12 +307,18 @@ void TPropertyGrid::RefreshRow(QTreeWidgetItem *item)
     item->setForeground(0, field.Required || state.Red ? QBrush(Qt::red) : colors.text());
     item->setBackground(1, state.Locked ? colors.window() : colors.base());
     item->setForeground(1, state.Locked ? colors.color(QPalette::Disabled, QPalette::Text) : colors.text().color());
+    const QString value = FModel.DisplayText(name);
+    // Moving through the rows a listener hears the caption and the value,
+    // whichever cell is current.
+    const QString spoken = field.Caption.trimmed() + u": "_s + (value.isEmpty() ? u"пусто"_s : value);
+    item->setData(0, Qt::AccessibleTextRole, spoken);
+    item->setData(1, Qt::AccessibleTextRole, spoken);
     if (field.Kind == pkCount) {
         if (auto *count = itemWidget(item, 1)->findChild<QLabel *>())
-            count->setText(FModel.DisplayText(name));
+            count->setText(value);
         return;
     }
-    item->setText(1, FModel.DisplayText(name));
+    item->setText(1, value);
 }
 
 bool TPropertyGrid::CommitPending()

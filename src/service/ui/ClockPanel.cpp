@@ -27,6 +27,7 @@ TClockPanel::TClockPanel(TShell &shell, QWidget *parent)
     FSetDateTimePicker->setDisplayFormat(u"dd.MM.yyyy HH:mm:ss"_s);
     FSetDateTimePicker->setCalendarPopup(true);
     FSetDateTimePicker->setMinimumWidth(170);
+    SetUnlabelledName(FSetDateTimePicker, u"Дата и время для ККТ"_s);
     FDateTimeSyncCB->setObjectName(u"DateTimeSyncCB"_s);
     FDateTimeSyncCB->setChecked(true);
     FServDateTimeTimer.setObjectName(u"ServDateTimeTimer"_s);

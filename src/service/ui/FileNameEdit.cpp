@@ -4,6 +4,7 @@
 #include "settings/ServiceFiles.h"
 #include "settings/Settings.h"
 #include "shell/DialogService.h"
+#include "shell/ui/PageWidgets.h"
 #include "shell/ui/ParamField.h"
 #include "shell/ui/Shell.h"
 
@@ -19,10 +20,11 @@ TFileNameEdit::TFileNameEdit(TShell &shell, const TSpec &spec, QWidget *parent)
     : QWidget(parent), FShell(shell), FSpec(spec), FEdit(new QLineEdit(this)), FBrowseButton(new QToolButton(this))
 {
     FEdit->setObjectName(spec.Name);
-    FEdit->setToolTip(spec.Hint);
+    SetUnlabelledName(FEdit, spec.Hint);
     FBrowseButton->setObjectName(spec.Name + u"Browse"_s);
     FBrowseButton->setText(u"..."_s);
     FBrowseButton->setToolTip(spec.DialogTitle);
+    FBrowseButton->setAccessibleName(u"Обзор: "_s + spec.DialogTitle);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -1,5 +1,6 @@
 #include "service/ui/FnServicePages.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/FnServiceChecks.h"
 #include "service/ServiceOutcome.h"
@@ -98,7 +99,8 @@ TCloseFnPage::TCloseFnPage(TShell &shell)
     for (int i = 0; i < rows.size(); ++i) {
         const TRow &row = rows[i];
         row.Edit->setObjectName(row.Name);
-        grid->addWidget(new QLabel(row.Label), 2 * i, 0);
+        grid->addWidget(NewFieldLabel(row.Label, row.Edit), 2 * i, 0);
+        row.Edit->setAccessibleDescription(row.Tag);
         grid->addWidget(row.Edit, 2 * i, 1);
         auto *tag = new QLabel(row.Tag);
         tag->setEnabled(false);

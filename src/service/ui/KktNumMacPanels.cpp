@@ -1,5 +1,6 @@
 #include "service/ui/KktNumMacPanels.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/KktNumMac.h"
 #include "service/SysCfgFile.h"
@@ -40,6 +41,8 @@ QPushButton *NewButton(const QString &name, const QString &caption, const QStrin
 {
     QPushButton *button = NewPageButton(name, caption);
     button->setToolTip(hint);
+    // Both boxes have a "Прочитать" and a "Записать": the hint says which.
+    button->setAccessibleName(hint);
     button->setMinimumWidth(110);
     return button;
 }
@@ -49,6 +52,9 @@ QPushButton *NewButton(const QString &name, const QString &caption, const QStrin
 void FillBox(QGroupBox *box, QLineEdit *edit, const QString &label, QPushButton *read, QPushButton *write)
 {
     auto *layout = new TFlowLayout(box);
+    // The box's title names the field; the hint beside it describes it.
+    edit->setAccessibleName(box->title().trimmed());
+    edit->setAccessibleDescription(label);
     layout->addWidget(edit);
     auto *hint = new QLabel(label);
     hint->setEnabled(false);
@@ -245,9 +251,9 @@ TFactoryNumMacPanel::TFactoryNumMacPanel(TShell &shell, QWidget *parent)
     QPushButton *write = NewPageButton(u"FactKktNumMacWriteButton"_s, u"Записать заводской номер и MAC"_s);
     write->setMinimumWidth(240);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(u"Заводской номер (7 - 14 цифр)"_s), 0, 0);
+    grid->addWidget(NewFieldLabel(u"Заводской номер (7 - 14 цифр)"_s, FFactKktNumEdit), 0, 0);
     grid->addWidget(FFactKktNumEdit, 0, 1);
-    grid->addWidget(new QLabel(u"MAC адрес"_s), 1, 0);
+    grid->addWidget(NewFieldLabel(u"MAC адрес"_s, FFactKktMacEdit), 1, 0);
     grid->addWidget(FFactKktMacEdit, 1, 1);
     grid->addWidget(write, 2, 0, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);

@@ -39,6 +39,7 @@ TOtherPage::TOtherPage(TShell &shell)
 {
     setObjectName(u"Page_Other"_s);
     FPrintStringEdit->setObjectName(u"PrintStringEdit"_s);
+    SetUnlabelledName(FPrintStringEdit, u"Текст строки для печати"_s);
     QPushButton *printButton = NewPageButton(u"PrintStringButton"_s, u"Печать строки"_s);
     QPushButton *beepButton = NewPageButton(u"BeepButton"_s, u"Звуковой сигнал"_s);
     QPushButton *openBoxButton = NewPageButton(u"OpenBoxButton"_s, u"Открыть денежный ящик"_s);
@@ -60,6 +61,12 @@ TOtherPage::TOtherPage(TShell &shell)
         button->setMinimumWidth(ButtonWidth);
     Body()->addLayout(grid);
     Body()->addStretch(1);
+    // Tab reads the rows as they are laid out: each button, then its fields.
+    const QList<QWidget *> reading = {printButton,          FPrintStringEdit,     beepButton,
+                                      FBeepPlayingTimeSpin, FBeepSilenceTimeSpin, FBeepRepeatCountSpin,
+                                      openBoxButton,        restartButton};
+    for (qsizetype i = 1; i < reading.size(); ++i)
+        setTabOrder(reading[i - 1], reading[i]);
 
     connect(printButton, &QPushButton::clicked, this, [this] { PrintStringButtonClick(); });
     connect(beepButton, &QPushButton::clicked, this, [this] { BeepButtonClick(); });

@@ -1,5 +1,6 @@
 #include "settings/dialogs/KktEditForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "common/widgets/PasswordWidgets.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/KktProbe.h"
@@ -57,19 +58,19 @@ TKktEditForm::TKktEditForm(TAppServices services, QWidget *parent) : QDialog(par
     FPassEdit = AddPasswordField(u"PassEdit"_s, u"ShowPassButton"_s);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(u"Наименование ККТ"_s, this), 0, 0, 1, 3);
+    fields->addWidget(NewFieldLabel(u"Наименование ККТ"_s, FNameEdit, this), 0, 0, 1, 3);
     fields->addWidget(FNameEdit, 1, 0, 1, 3);
-    fields->addWidget(new QLabel(u"IP адрес"_s, this), 2, 0);
-    fields->addWidget(new QLabel(u"TCP порт"_s, this), 2, 1);
+    fields->addWidget(NewFieldLabel(u"IP адрес"_s, FIPEdit, this), 2, 0);
+    fields->addWidget(NewFieldLabel(u"TCP порт"_s, FPortSpin, this), 2, 1);
     fields->addWidget(FIPEdit, 3, 0);
     fields->addWidget(FPortSpin, 3, 1);
     fields->addWidget(searchButton, 3, 2);
-    fields->addWidget(new QLabel(u"Пароль на связь"_s, this), 4, 0, 1, 3);
+    fields->addWidget(NewFieldLabel(u"Пароль на связь"_s, FConnPassEdit, this), 4, 0, 1, 3);
     fields->addWidget(FConnPassEdit, 5, 0, 1, 2);
     fields->addWidget(findChild<QToolButton *>(u"ShowConnPassButton"_s), 5, 2);
-    fields->addWidget(new QLabel(u"Логин пользователя ККТ"_s, this), 6, 0, 1, 3);
+    fields->addWidget(NewFieldLabel(u"Логин пользователя ККТ"_s, FLoginEdit, this), 6, 0, 1, 3);
     fields->addWidget(FLoginEdit, 7, 0, 1, 3);
-    fields->addWidget(new QLabel(u"Пароль пользователя ККТ"_s, this), 8, 0, 1, 3);
+    fields->addWidget(NewFieldLabel(u"Пароль пользователя ККТ"_s, FPassEdit, this), 8, 0, 1, 3);
     fields->addWidget(FPassEdit, 9, 0, 1, 2);
     fields->addWidget(findChild<QToolButton *>(u"ShowPassButton"_s), 9, 2);
     fields->setColumnMinimumWidth(0, 200);

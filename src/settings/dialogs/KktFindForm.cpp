@@ -25,6 +25,7 @@ TKKtFindForm::TKKtFindForm(QWidget *parent, TConnectSweep::TOptions sweepOptions
 
     FGrid = new QTableWidget(0, 3, this);
     FGrid->setObjectName(u"DBGrid"_s);
+    FGrid->setAccessibleName(u"Найденные ККТ"_s);
     FGrid->setHorizontalHeaderLabels({u"  IP адрес"_s, u"  Порт"_s, u"  ККТ"_s});
     FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,5 +1,6 @@
 #include "settings/dialogs/SetupForm.h"
 
+#include "common/widgets/FieldLabels.h"
 #include "settings/HealthLimitKeys.h"
 #include "settings/KktListModel.h"
 #include "settings/Settings.h"
@@ -62,6 +63,7 @@ TSetupForm::TSetupForm(TSettings &settings, QString logDirectory, TAppServices s
 
     FTreeView = new QTreeWidget(this);
     FTreeView->setObjectName(u"TreeView"_s);
+    FTreeView->setAccessibleName(u"Разделы настройки"_s);
     FTreeView->setHeaderHidden(true);
     FTreeView->setRootIsDecorated(false);
     FTreeView->setFixedWidth(160);
@@ -109,6 +111,7 @@ QWidget *TSetupForm::BuildKktPage()
 
     FKktListDBGrid = new QTableView(page);
     FKktListDBGrid->setObjectName(u"KktListDBGrid"_s);
+    FKktListDBGrid->setAccessibleName(u"Список ККТ"_s);
     FKktListDBGrid->setModel(FKktList);
     FKktListDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FKktListDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,7 +139,7 @@ QWidget *TSetupForm::BuildKktPage()
     FTimeoutSpin->setObjectName(u"TimeoutSpin"_s);
     FTimeoutSpin->setRange(1, 999);
     auto *timeout = new QHBoxLayout;
-    timeout->addWidget(new QLabel(u"Таймаут ожидания ответа от ККТ, сек."_s, page));
+    timeout->addWidget(NewFieldLabel(u"Таймаут ожидания ответа от ККТ, сек."_s, FTimeoutSpin, page));
     timeout->addWidget(FTimeoutSpin);
     timeout->addStretch();
 
@@ -165,9 +168,9 @@ QWidget *TSetupForm::BuildCashierPage()
     FCashierNameEdit->setObjectName(u"CashierNameEdit"_s);
     FCashierInnEdit = new QLineEdit(page);
     FCashierInnEdit->setObjectName(u"CashierInnEdit"_s);
-    layout->addWidget(new QLabel(u"Имя кассира"_s, page));
+    layout->addWidget(NewFieldLabel(u"Имя кассира"_s, FCashierNameEdit, page));
     layout->addWidget(FCashierNameEdit);
-    layout->addWidget(new QLabel(u"ИНН кассира"_s, page));
+    layout->addWidget(NewFieldLabel(u"ИНН кассира"_s, FCashierInnEdit, page));
     layout->addWidget(FCashierInnEdit);
     layout->addStretch();
     return page;
@@ -183,7 +186,7 @@ QWidget *TSetupForm::BuildScannerPage()
     FScannerComSpin->setObjectName(u"ScannerComSpin"_s);
     FScannerComSpin->setRange(1, 99);
     auto *port = new QHBoxLayout;
-    port->addWidget(new QLabel(u"COM-порт"_s, page));
+    port->addWidget(NewFieldLabel(u"COM-порт"_s, FScannerComSpin, page));
     port->addWidget(FScannerComSpin);
     port->addStretch();
     FScannerDeviceCombo = new QComboBox(page);
@@ -192,7 +195,7 @@ QWidget *TSetupForm::BuildScannerPage()
     FScannerDeviceCombo->setToolTip(u"Пусто: COM-порт n = /dev/ttyS(n-1)"_s);
     layout->addWidget(FScannerEnabledCB);
     layout->addLayout(port);
-    layout->addWidget(new QLabel(u"Устройство (вместо номера COM-порта)"_s, page));
+    layout->addWidget(NewFieldLabel(u"Устройство (вместо номера COM-порта)"_s, FScannerDeviceCombo, page));
     layout->addWidget(FScannerDeviceCombo);
     layout->addStretch();
     return page;

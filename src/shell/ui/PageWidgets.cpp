@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
 
 QPushButton *NewPageButton(const QString &name, const QString &caption)
 {
@@ -27,6 +30,7 @@ TMemo *AddPageMemo(TPageFrame *page, const QString &name)
 {
     auto *memo = new TMemo(page);
     memo->setObjectName(name);
+    NameAfterPage(memo, page);
     page->Body()->addWidget(memo, 1);
     return memo;
 }
@@ -65,6 +69,8 @@ QScrollArea *AddScrolledContent(TPageFrame *page, QWidget *content, const QStrin
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // Tab goes straight to the content's controls (the area scrolls to each).
+    scroll->setFocusPolicy(Qt::NoFocus);
     page->Body()->addWidget(scroll, 1);
     return scroll;
 }
@@ -115,6 +121,11 @@ private:
 void FitColumnsToWidth(QTableView *table, const QList<int> &shares)
 {
     new TColumnShares(table, shares);
+}
+
+void NameAfterPage(QWidget *output, const TPageFrame *page)
+{
+    output->setAccessibleName(u"Результат: "_s + page->Header()->text());
 }
 
 void SetUnlabelledName(QWidget *control, const QString &name)

@@ -42,5 +42,9 @@ QColor WarningTextColor(const QPalette &palette);
 // a text longer than its cell is elided.
 void FitColumnsToWidth(QTableView *table, const QList<int> &shares);
 
+// A page's output (memo, result table) as a screen reader names it:
+// "Результат: " and the page's header.
+void NameAfterPage(QWidget *output, const TPageFrame *page);
+
 // A control that shows no text of its own: its accessible name and tool tip.
 void SetUnlabelledName(QWidget *control, const QString &name);
