@@ -4,9 +4,7 @@
 // once shows only this machine's processing): one register at a time
 // beside 16 at once (50 registers), and the whole 500 with 16 and 64 at
 // once. Real time of the whole command, as a user waits for it.
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "StandInFleet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,61 +17,18 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr int AnswerDelayMs = 20;
 
-// N stand-in registers and a settings file that lists them.
-class TFleet
+bool Status(const TStandInFleet &fleet, int jobs)
 {
-public:
-    explicit TFleet(int registers)
-    {
-        FEmulator.start(QStringLiteral(ZORV_EMULATOR_PATH),
-                        {u"--port"_s, u"0"_s, u"--registers"_s, QString::number(registers), u"--admin-password"_s,
-                         u"bench-30"_s, u"--answer-delay"_s, QString::number(AnswerDelayMs)});
-        QString text = u"[KKTList]\nCount="_s + QString::number(registers) + u'\n';
-        for (int i = 1; i <= registers; ++i) {
-            while (!FEmulator.canReadLine() && FEmulator.waitForReadyRead(10000)) {
-            }
-            const QString line = QString::fromUtf8(FEmulator.readLine()).trimmed();
-            const QString key = u"KKT["_s + QString::number(i) + u"]."_s;
-            text += key + u"Name=Касса "_s + QString::number(i) + u'\n' + key + u"IP=127.0.0.1\n"_s + key + u"Port="_s
-                    + line.section(u':', -1) + u'\n' + key + u"Login=admin\n"_s + key + u"Pass=bench-30\n"_s + key
-                    + u"ConnPass=Talvoni\n"_s;
-        }
-        QFile settings(SettingsFile());
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write(text.toUtf8());
-    }
-    ~TFleet()
-    {
-        FEmulator.kill();
-        FEmulator.waitForFinished();
-    }
+    return fleet.Cli({u"status"_s, u"--all"_s, u"--json"_s, u"--jobs"_s, QString::number(jobs)});
+}
 
-    QString SettingsFile() const { return FDir.filePath(u"zorv740svc.ini"_s); }
-
-    // One run of the command; false when it did not end well.
-    bool Status(int jobs) const
-    {
-        QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_CONFIG_HOME"_s, FDir.filePath(u"config"_s));
-        cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(ZORV_CLI_PATH), {u"status"_s, u"--all"_s, u"--json"_s, u"--jobs"_s,
-                                                  QString::number(jobs), u"--settings"_s, SettingsFile()});
-        return cli.waitForFinished(600000) && cli.exitCode() == 0;
-    }
-
-private:
-    QTemporaryDir FDir;
-    QProcess FEmulator;
-};
-
-TFleet &FleetOf(int registers)
+TStandInFleet &FleetOf(int registers)
 {
-    static std::map<int, std::unique_ptr<TFleet>> fleets;
+    static std::map<int, std::unique_ptr<TStandInFleet>> fleets;
     auto &fleet = fleets[registers];
     if (!fleet) {
-        fleet = std::make_unique<TFleet>(registers);
-        fleet->Status(64); // the first run stores the list's passwords protected
+        fleet = std::make_unique<TStandInFleet>(registers, AnswerDelayMs);
+        Status(*fleet, 64); // the first run stores the list's passwords protected
     }
     return *fleet;
 }
@@ -82,9 +37,9 @@ void StatusAll(benchmark::State &state)
 {
     const int registers = int(state.range(0));
     const int jobs = int(state.range(1));
-    const TFleet &fleet = FleetOf(registers);
+    const TStandInFleet &fleet = FleetOf(registers);
     for (auto _ : state)
-        if (!fleet.Status(jobs))
+        if (!Status(fleet, jobs))
             state.SkipWithError("status --all failed");
     state.counters["registers/s"] =
         benchmark::Counter(double(registers) * double(state.iterations()), benchmark::Counter::kIsRate);

@@ -2,6 +2,7 @@
 
 #include "fleet/FleetCommands.h"
 #include "fleet/FleetHistory.h"
+#include "fleet/FleetHistoryBatch.h"
 #include "fleet/FleetOutput.h"
 #include "fleet/FleetTarget.h"
 #include "settings/Settings.h"
@@ -141,14 +142,14 @@ int TCliRun::RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task,
     QList<TFleetResult> results;
     int failed = 0;
     QStringList historyErrors;
+    TFleetHistoryBatch batch(FHistory.get(), QSysInfo::machineHostName(), historyErrors);
     const auto done = [&](const TFleetResult &result) {
         failed += result.Ok ? 0 : 1;
         if (Json())
             CliOut(QString::fromStdString(TFleetOutput::JsonLine(result)) + u'\n');
         else
             results.append(result);
-        if (FHistory && result.Snapshot && !FHistory->Record(*result.Snapshot))
-            historyErrors.append(FHistory->ErrorText());
+        batch.Add(result);
     };
     const auto progress = [&](int count, int failures) {
         if (showProgress)
@@ -156,6 +157,7 @@ int TCliRun::RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task,
     };
     TFleetRunner::Run(targets, task,
                       {.Jobs = jobs, .Connection = Connection(), .Done = done, .Progress = progress});
+    batch.Flush();
     if (showProgress)
         CliErr(u"\r"_s + TFleetOutput::ProgressLine(int(targets.size()), int(targets.size()), failed, elapsed.elapsed())
                + u'\n');
