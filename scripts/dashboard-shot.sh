@@ -51,10 +51,10 @@ for i in "${!names[@]}"; do
   [ $n = 7 ] && sed -i 's/"clockOffsetSecs": 0/"clockOffsetSecs": 140/' "$state"
   "$emulator" --port "$port" --bind 127.0.0.1 --state "$state" >/dev/null 2>&1 &
   pids+=($!)
+  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
   printf 'KKT[%d].Name=%s\nKKT[%d].IP=127.0.0.1\nKKT[%d].Port=%d\nKKT[%d].Login=admin\nKKT[%d].Pass=30\nKKT[%d].ConnPass=Talvoni\n' \
     "$n" "${names[i]}" "$n" "$n" "$port" "$n" "$n" "$n" >> "$settings"
 done
-sleep 1
 
 db=$work/history.sqlite
 "$cli" health --all --settings "$settings" --db "$db" >/dev/null || true

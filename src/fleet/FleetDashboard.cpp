@@ -63,9 +63,10 @@ QString Style()
            u"table{border-collapse:collapse;width:100%}th,td{border-bottom:1px solid #8884;padding:.25em .5em;"
            u"text-align:left;vertical-align:top}th{position:sticky;top:0;background:inherit}"
            u"#kkt th{cursor:pointer;user-select:none}#kkt th[data-dir=asc]::after{content:' \\25B2'}"
-           u"#kkt th[data-dir=desc]::after{content:' \\25BC'}td.n{text-align:right;font-variant-numeric:tabular-nums}"
+           u"#kkt th[data-dir=desc]::after{content:' \\25BC'}td.n{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}"
            u".st{font-weight:600}ul{margin:0;padding-left:1.1em}.bar{display:flex;gap:1em;align-items:center;"
-           u"flex-wrap:wrap;margin:.6em 0}.muted{opacity:.7}svg{display:block}"
+           u"flex-wrap:wrap;margin:.6em 0}.muted{opacity:.7}td svg{display:block}#q{min-width:22em}"
+           u"#kkt td:nth-child(2){min-width:9em}#kkt td:nth-child(12){min-width:20em}"
            u"polyline{fill:none;stroke-width:1.5}.pu{stroke:#9a5b00}.pd{stroke:#1f5fa8}"
            u".off{color:#c01f1f;font-weight:600}@media(prefers-color-scheme:dark){.off{color:#ff8585}}"_s
            + StateCss(u"s0"_s, hsNormal) + StateCss(u"s1"_s, hsWarning) + StateCss(u"s2"_s, hsError)
@@ -188,12 +189,15 @@ QString Polyline(const QList<double> &values, const QString &cls)
     if (values.isEmpty())
         return {};
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    const double span = *high - *low > 0 ? *high - *low : 1;
+    const double span = *high - *low;
     const double step = values.size() > 1 ? double(SparkWidth - 2) / double(values.size() - 1) : 0;
     QString coordinates;
     for (qsizetype i = 0; i < values.size(); ++i)
         coordinates += QString::number(1 + step * double(i), 'f', 1) + u','
-                       + QString::number(SparkHeight - 2 - (values.at(i) - *low) / span * (SparkHeight - 4), 'f', 1)
+                       // A steady value runs through the middle.
+                       + QString::number(span > 0 ? SparkHeight - 2 - (values.at(i) - *low) / span * (SparkHeight - 4)
+                                                  : SparkHeight / 2.0,
+                                         'f', 1)
                        + u' ';
     coordinates.chop(1);
     return u"<polyline class=\""_s + cls + u"\" points=\""_s + coordinates + u"\"/>"_s;
@@ -272,7 +276,7 @@ QByteArray Html(const TInput &input)
           u"</option><option value=\"snd\">нет проверки</option><option value=\"off\">не ответили</option></select>"
           u"<span>показано <b id=\"shown\">"_s
         + QString::number(input.States.size())
-        + u"</b></span><span class=\"muted\">История: <svg width=\"14\" height=\"6\" class=\"k\"><polyline "
+        + u"</b></span><span class=\"muted\">История: <svg width=\"14\" height=\"6\"><polyline "
           u"class=\"pu\" points=\"0,3 14,3\"/></svg> не передано в ОФД, <svg width=\"14\" height=\"6\"><polyline "
           u"class=\"pd\" points=\"0,3 14,3\"/></svg> дней до конца ФН</span></div>\n"
           u"<table id=\"kkt\"><thead><tr><th data-type=\"num\">Итог</th><th>Имя</th><th>ЗН ККТ</th><th>Адрес</th>"

@@ -69,8 +69,12 @@ TFleetJson MeasuresJson(const THealthReading &reading, const QDateTime &now)
         return measures;
     const TShiftInfo &shift = reading.Status.ShiftInfo;
     measures["shiftOpen"] = shift.IsOpen;
+    if (!shift.IsOpen) {
+        measures["shiftOpenSeconds"] = 0;
+        return measures;
+    }
     const QDateTime opened = shift.LastOpen.ToQDateTime();
-    if (shift.IsOpen && reading.Has(u"shiftInfo.lastOpen"_s) && !shift.LastOpen.IsZero() && opened.isValid()
+    if (reading.Has(u"shiftInfo.lastOpen"_s) && !shift.LastOpen.IsZero() && opened.isValid()
         && opened <= now)
         measures["shiftOpenSeconds"] = opened.secsTo(now);
     return measures;
@@ -90,9 +94,12 @@ TFleetState From(const TFleetLatest &latest, const QDateTime &now)
                       .Error = latest.Error,
                       .FnExpiry = snapshot.FnExpiry,
                       .UnsentDocs = snapshot.UnsentDocs,
-                      .OldestDocDays = AgeDays(snapshot.OldestUnsentDoc, now),
+                      // Nothing waiting has waited no time.
+                      .OldestDocDays = snapshot.UnsentDocs == 0 ? 0 : AgeDays(snapshot.OldestUnsentDoc, now),
                       .UnsentNotifications = snapshot.UnsentNotifications,
-                      .OldestNotificationDays = AgeDays(snapshot.OldestUnsentNotification, now)};
+                      .OldestNotificationDays = snapshot.UnsentNotifications == 0
+                                                    ? 0
+                                                    : AgeDays(snapshot.OldestUnsentNotification, now)};
     if (snapshot.FnExpiry && snapshot.FnExpiry->isValid())
         state.FnDaysLeft = int(now.date().daysTo(*snapshot.FnExpiry));
     ReadData(snapshot.Data, state);

@@ -52,7 +52,8 @@ namespace FleetState {
 
 // The numbers a health run measured beside its verdicts, for the
 // snapshot's data ("measures"): the clock's offset and how long the shift
-// had been open at `now`, each only where the register gave what it needs.
+// had been open at `now` (0 when closed), each only where the register gave
+// what it needs.
 TFleetJson MeasuresJson(const THealthReading &reading, const QDateTime &now);
 
 TFleetState From(const TFleetLatest &latest, const QDateTime &now);

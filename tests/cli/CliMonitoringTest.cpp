@@ -174,7 +174,7 @@ TEST_F(CliMonitoringTest, PromtoolAcceptsTheMetricsAndNodeExporterServesTheirVal
     EXPECT_EQ(Sample(text, u"zorv740_up"_s, three), 0);
     EXPECT_EQ(Sample(text, u"zorv740_fn_remaining_seconds"_s, one), 10 * 86400);
     EXPECT_EQ(Sample(text, u"zorv740_unsent_documents"_s, two), 0);
-    EXPECT_FALSE(Sample(text, u"zorv740_unsent_documents_oldest_age_seconds"_s, two)) << "no document, no age";
+    EXPECT_EQ(Sample(text, u"zorv740_unsent_documents_oldest_age_seconds"_s, two), 0) << "nothing waits";
     EXPECT_GE(Sample(text, u"zorv740_unsent_documents_oldest_age_seconds"_s, one).value_or(0), 25 * 86400);
     EXPECT_NEAR(double(Sample(text, u"zorv740_shift_open_seconds"_s, one).value_or(0)), 30 * 3600, 120);
     EXPECT_NEAR(double(Sample(text, u"zorv740_clock_offset_seconds"_s, one).value_or(0)), 120, 3);
@@ -213,7 +213,7 @@ TEST_F(CliMonitoringTest, PromtoolAcceptsTheMetricsAndNodeExporterServesTheirVal
     server.waitForFinished(5000);
     ASSERT_TRUE(scraped.startsWith(u"HTTP/1.0 200"_s) || scraped.startsWith(u"HTTP/1.1 200"_s))
         << scraped.left(300).toStdString();
-    EXPECT_FALSE(scraped.contains(u"node_textfile_scrape_error 1"_s)) << scraped.toStdString();
+    EXPECT_FALSE(scraped.contains(u"node_textfile_scrape_error 1"_s)) << server.readAllStandardError().toStdString();
     // Every sample of the file comes back with its value, labels in any order.
     int compared = 0;
     for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
@@ -228,7 +228,8 @@ TEST_F(CliMonitoringTest, PromtoolAcceptsTheMetricsAndNodeExporterServesTheirVal
             found = found
                     || (served.startsWith(name + u'{') && served.contains(u"kkt_num=\""_s + kkt + u'"')
                         && (check.isEmpty() || served.contains(u"check=\""_s + check + u'"'))
-                        && served.section(u' ', -1) == line.section(u' ', -1));
+                        // node_exporter writes large values with an exponent
+                        && served.section(u' ', -1).toDouble() == line.section(u' ', -1).toDouble());
         EXPECT_TRUE(found) << line.toStdString();
         ++compared;
     }
@@ -392,7 +393,7 @@ TEST_F(CliMonitoringTest, BashCompletesCommandsOptionsAndRegisterNames)
         EXPECT_EQ(run.ExitCode, 0) << run.Err.toStdString();
         return run.Out.split(u'\n', Qt::SkipEmptyParts);
     };
-    EXPECT_EQ(complete(u"zorv740-cli he"_s), QStringList({u"health"_s, u"history"_s}));
+    EXPECT_EQ(complete(u"zorv740-cli h"_s), QStringList({u"health"_s, u"history"_s}));
     EXPECT_EQ(complete(u"zorv740-cli da"_s), QStringList({u"dashboard"_s}));
     EXPECT_EQ(complete(u"zorv740-cli metrics --o"_s), QStringList({u"--out"_s}));
     EXPECT_TRUE(complete(u"zorv740-cli health --"_s).contains(u"--kkt-file"_s));
