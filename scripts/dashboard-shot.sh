@@ -26,6 +26,11 @@ cleanup() {
 trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 
+listening() {
+  for _ in $(seq 100); do (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return; sleep 0.1; done
+  echo "dashboard-shot.sh: no stand-in register on port $1" >&2
+  exit 1
+}
 day() { date -d "$1" +%Y-%m-%d; }
 stamp() { date -d "$1" +%Y-%m-%dT%H:%M:%S; }
 names=("Магазин 1, касса 1" "Магазин 1, касса 2" "Магазин 2" "Магазин 3" "Склад" "Магазин 4" "Магазин 5" "Магазин 6")
@@ -40,7 +45,7 @@ for i in "${!names[@]}"; do
   "$emulator" --port "$port" --bind 127.0.0.1 --state "$state" --factory-number "0740000000100$n" \
     --fn-expiry "$(day "${expiry[i]}")" >/dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 50); do [ -s "$state" ] && break; sleep 0.1; done
+  listening "$port"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   case $n in
     4) ;; # the stand-in's own documents, weeks old
@@ -49,9 +54,9 @@ for i in "${!names[@]}"; do
   esac
   [ $n = 6 ] && sed -i "/\"shift\": {/,/\"lastOpen\"/ { s/\"isOpen\": false/\"isOpen\": true/; s/\"lastOpen\": \"[^\"]*\"/\"lastOpen\": \"$(stamp '-30 hours')\"/ }" "$state"
   [ $n = 7 ] && sed -i 's/"clockOffsetSecs": 0/"clockOffsetSecs": 140/' "$state"
-  "$emulator" --port "$port" --bind 127.0.0.1 --state "$state" >/dev/null 2>&1 &
+  "$emulator" --port "$port" --bind 127.0.0.1 --state "$state" --factory-number "0740000000100$n" >/dev/null 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+  listening "$port"
   printf 'KKT[%d].Name=%s\nKKT[%d].IP=127.0.0.1\nKKT[%d].Port=%d\nKKT[%d].Login=admin\nKKT[%d].Pass=30\nKKT[%d].ConnPass=Talvoni\n' \
     "$n" "${names[i]}" "$n" "$n" "$port" "$n" "$n" "$n" >> "$settings"
 done
@@ -64,5 +69,5 @@ kill "${pids[7]}"
 
 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking \
   --disable-component-update --disable-sync --user-data-dir="$work/chromium" --hide-scrollbars \
-  --window-size=1500,900 --screenshot="$out" "file://$work/page/index.html" 2>/dev/null
+  --window-size=1680,900 --screenshot="$out" "file://$work/page/index.html" 2>/dev/null
 ls -l "$out"

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,7 +16,7 @@ namespace FleetDashboard {
 
 namespace {
 
-constexpr int SparkWidth = 160;
+constexpr int SparkWidth = 120;
 constexpr int SparkHeight = 36;
 constexpr qint64 SecsPerHour = 3600;
 // From this many days before the date the due list marks a row as urgent.
@@ -193,11 +194,12 @@ QString Polyline(const QList<double> &values, const QString &cls)
     const double step = values.size() > 1 ? double(SparkWidth - 2) / double(values.size() - 1) : 0;
     QString coordinates;
     for (qsizetype i = 0; i < values.size(); ++i)
-        coordinates += QString::number(1 + step * double(i), 'f', 1) + u','
-                       // A steady value runs through the middle.
-                       + QString::number(span > 0 ? SparkHeight - 2 - (values.at(i) - *low) / span * (SparkHeight - 4)
-                                                  : SparkHeight / 2.0,
-                                         'f', 1)
+        // Whole pixels: a page of a thousand pictures stays small. A steady
+        // value runs through the middle.
+        coordinates += QString::number(std::lround(1 + step * double(i))) + u','
+                       + QString::number(span > 0 ? std::lround(SparkHeight - 2 - (values.at(i) - *low) / span
+                                                                                       * (SparkHeight - 4))
+                                                  : SparkHeight / 2)
                        + u' ';
     coordinates.chop(1);
     return u"<polyline class=\""_s + cls + u"\" points=\""_s + coordinates + u"\"/>"_s;

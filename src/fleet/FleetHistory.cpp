@@ -24,6 +24,9 @@
 //                          attempted_at TEXT NOT NULL, source TEXT NOT NULL,
 //                          kkt_num TEXT NOT NULL, answered INTEGER NOT NULL,
 //                          error TEXT NOT NULL);
+//   DROP INDEX snapshots_latest;
+//   CREATE INDEX snapshots_latest ON snapshots (kkt_num, taken_at,
+//                                               unsent_docs, fn_expiry);
 //
 // Times are UTC text 'yyyy-MM-ddTHH:mm:ss.zzzZ', dates 'yyyy-MM-dd': the
 // text orders them on both databases.
@@ -415,7 +418,7 @@ bool TFleetHistory::Points(const QDateTime &since, QHash<QString, QList<TFleetPo
     query.setForwardOnly(true);
     if (!Exec(query,
               u"SELECT kkt_num, taken_at, unsent_docs, fn_expiry FROM snapshots WHERE taken_at >= ?"
-              u" ORDER BY kkt_num, taken_at"_s,
+              u" ORDER BY kkt_num, taken_at"_s, // from the index snapshots_latest alone
               {TimeText(since)}))
         return Fail(u"Не удается прочитать базу истории %1"_s.arg(FPrivate->Location), query.lastError().text());
     QList<TFleetPoint> *current = nullptr;

@@ -51,6 +51,10 @@ const QList<QStringList> &Steps()
             u" kkt_num TEXT NOT NULL,"
             u" answered INTEGER NOT NULL,"
             u" error TEXT NOT NULL)"_s,
+            // The history's picture reads these columns of every snapshot:
+            // the index alone answers it, not a table of long data texts.
+            u"DROP INDEX snapshots_latest"_s,
+            u"CREATE INDEX snapshots_latest ON snapshots (kkt_num, taken_at, unsent_docs, fn_expiry)"_s,
         },
     };
     return steps;

@@ -213,7 +213,7 @@ TEST_F(CliMonitoringTest, PromtoolAcceptsTheMetricsAndNodeExporterServesTheirVal
     server.waitForFinished(5000);
     ASSERT_TRUE(scraped.startsWith(u"HTTP/1.0 200"_s) || scraped.startsWith(u"HTTP/1.1 200"_s))
         << scraped.left(300).toStdString();
-    EXPECT_FALSE(scraped.contains(u"node_textfile_scrape_error 1"_s)) << server.readAllStandardError().toStdString();
+    EXPECT_TRUE(scraped.contains(u"\nnode_textfile_scrape_error 0\n"_s)) << server.readAllStandardError().toStdString();
     // Every sample of the file comes back with its value, labels in any order.
     int compared = 0;
     for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
@@ -279,8 +279,10 @@ TEST_F(CliMonitoringTest, TheZabbixAgentAnswersEveryKeyFromTheHistory)
     EXPECT_EQ(agentRows, rows);
     const QString one = TCliFleet::KktNum(1);
     QMap<QString, QString> values;
+    const QString zabbixTemplate = ReadText(Monitoring + u"/zorv740-cli.zabbix-template.yaml"_s);
     for (const QString &key : keys) {
         EXPECT_TRUE(parameters.contains(u"UserParameter=zorv740."_s + key + u"[*],"_s)) << key.toStdString();
+        EXPECT_TRUE(zabbixTemplate.contains(u"key: 'zorv740."_s + key + u"[{#KKTNUM}]'"_s)) << key.toStdString();
         values[key] = test(u"zorv740.%1[%2]"_s.arg(key, one));
         std::printf("zabbix_agent2 -t zorv740.%s[%s]: %s\n", qPrintable(key), qPrintable(one),
                     qPrintable(values[key]));

@@ -85,12 +85,12 @@ TEST(FleetExportTest, TheHistoryPictureHasAtMostOnePointPerPixel)
     QList<TFleetPoint> points;
     for (int i = 0; i < 365; ++i)
         points.append({.TakenAt = Now.addDays(i - 365), .UnsentDocs = i % 7, .FnExpiry = QDate(2026, 1, 1)});
-    const QString svg = FleetDashboard::Sparkline(points, 160);
+    const QString svg = FleetDashboard::Sparkline(points, 120);
     const QRegularExpression polyline(u"points=\"([^\"]*)\""_s);
     auto lines = polyline.globalMatch(svg);
     int count = 0;
     while (lines.hasNext()) {
-        EXPECT_EQ(lines.next().captured(1).split(u' ').size(), 160);
+        EXPECT_EQ(lines.next().captured(1).split(u' ').size(), 120);
         ++count;
     }
     EXPECT_EQ(count, 2);
