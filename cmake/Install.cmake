@@ -33,6 +33,23 @@ foreach(size 16 24 32 48 64 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME zorv740svc.png)
 endforeach()
 
+# The monitoring a chain already runs: the nightly check as a systemd
+# service and timer (shipped disabled) with its environment file, the Zabbix
+# agent's user parameters (named so the agent does not include them until
+# they are copied to *.conf) and template, and bash completion.
+set(ZORV_MONITORING resources/monitoring)
+install(FILES ${ZORV_MONITORING}/zorv740-fleet-health.service ${ZORV_MONITORING}/zorv740-fleet-health.timer
+  DESTINATION /lib/systemd/system)
+install(FILES ${ZORV_MONITORING}/zorv740-fleet-health.default DESTINATION /etc/default RENAME zorv740-fleet-health)
+install(FILES ${ZORV_MONITORING}/zorv740-cli.zabbix.conf.example DESTINATION /etc/zabbix/zabbix_agent2.d)
+install(FILES ${ZORV_MONITORING}/zorv740-cli.zabbix-template.yaml DESTINATION ${CMAKE_INSTALL_DATADIR}/zorv740svc/zabbix)
+install(FILES ${ZORV_MONITORING}/zorv740-cli.bash-completion
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zorv740-cli)
+# Files under /etc are the administrator's: dpkg keeps their changes.
+file(WRITE "${CMAKE_BINARY_DIR}/debian/conffiles"
+  "/etc/default/zorv740-fleet-health\n/etc/zabbix/zabbix_agent2.d/zorv740-cli.zabbix.conf.example\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${CMAKE_BINARY_DIR}/debian/conffiles")
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zorv740svc)
 set(CPACK_PACKAGE_VENDOR "zorv740svc")

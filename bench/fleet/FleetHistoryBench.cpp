@@ -1,10 +1,11 @@
 // The history database on an SQLite file beside a PostgreSQL server on a
 // Unix socket (a throwaway one, fsync off; the SQLite file in WAL with
 // NORMAL synchronisation does not sync at commit either): one snapshot
-// written, and the due list of a fleet of 500 registers with 20 snapshots
-// each. Real time, since PostgreSQL works in another process.
+// written alone beside a batch of a run's results in one transaction, and
+// the due list of a fleet of 500 registers with 20 snapshots each. Real time, since PostgreSQL works in another process.
 #include "PgThrowaway.h"
 #include "fleet/FleetHistory.h"
+#include "fleet/FleetHistoryBatch.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -101,6 +102,31 @@ void BM_Record(benchmark::State &state, TBackend backend)
     state.SetItemsProcessed(state.iterations());
 }
 
+// What a run of many registers writes: a batch of snapshots and the
+// attempts at their addresses in one transaction. Per snapshot.
+void BM_RecordBatch(benchmark::State &state, TBackend backend)
+{
+    QTemporaryDir folder;
+    TFleetHistory history;
+    if (!OpenFresh(state, backend, folder, history))
+        return;
+    int serial = 0;
+    for (auto _ : state) {
+        QList<TFleetSnapshot> snapshots;
+        QList<TFleetAttempt> attempts;
+        for (int i = 0; i < TFleetHistoryBatch::Size; ++i) {
+            snapshots.append(Sample(serial++));
+            attempts.append({.Address = snapshots.last().Address, .At = snapshots.last().TakenAt,
+                             .KktNum = snapshots.last().KktNum, .Answered = true});
+        }
+        if (!history.RecordBatch(snapshots, attempts)) {
+            state.SkipWithError(history.ErrorText().toStdString().c_str());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * TFleetHistoryBatch::Size);
+}
+
 struct TFilledFleet
 {
     QTemporaryDir Folder;
@@ -158,6 +184,8 @@ void BM_Due(benchmark::State &state, TBackend backend)
 
 BENCHMARK_CAPTURE(BM_Record, SQLite, TBackend::Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Record, PostgreSQL, TBackend::Postgres)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RecordBatch, SQLite, TBackend::Sqlite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RecordBatch, PostgreSQL, TBackend::Postgres)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Due, SQLite, TBackend::Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Due, PostgreSQL, TBackend::Postgres)->Unit(benchmark::kMillisecond)->UseRealTime();
 

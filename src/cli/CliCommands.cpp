@@ -154,6 +154,9 @@ int Crpt(TCliRun &run)
 int CliDiscover(TCliRun &run);
 int CliDue(TCliRun &run);
 int CliHistory(TCliRun &run);
+int CliMetrics(TCliRun &run);
+int CliZabbix(TCliRun &run);
+int CliDashboard(TCliRun &run);
 
 QList<TCliCommand> CliCommands()
 {
@@ -218,5 +221,23 @@ QList<TCliCommand> CliCommands()
          .Options = {QCommandLineOption(u"kkt"_s, u"Заводской номер, номер или имя в списке, адрес."_s, u"ККТ"_s),
                      QCommandLineOption(u"limit"_s, u"Сколько последних записей (по умолчанию 20)."_s, u"N"_s)},
          .Run = CliHistory},
+        {.Name = u"metrics"_s, .Synopsis = u"--out ФАЙЛ.prom"_s,
+         .Description = u"Последнее состояние каждой ККТ из истории в формате Prometheus для textfile-коллектора "_s
+                        u"node_exporter. Файл заменяется целиком."_s,
+         .History = true, .Options = {QCommandLineOption(u"out"_s, u"Файл метрик (*.prom)."_s, u"ФАЙЛ"_s)},
+         .Run = CliMetrics},
+        {.Name = u"zabbix"_s, .Synopsis = u"discovery | get КЛЮЧ ЗАВОДСКОЙ_НОМЕР"_s, .Arguments = true,
+         .Description = u"Данные истории для агента Zabbix. discovery — список ККТ для низкоуровневого "_s
+                        u"обнаружения, get — одно значение одной ККТ."_s,
+         .History = true, .Run = CliZabbix},
+        {.Name = u"dashboard"_s, .Synopsis = u"--out ПАПКА"_s,
+         .Description = u"Страница состояния ККТ (index.html) по истории. Страница самодостаточна: открывается "_s
+                        u"из файла и с любого веб-сервера."_s,
+         .History = true,
+         .Options = {QCommandLineOption(u"out"_s, u"Папка страницы."_s, u"ПАПКА"_s),
+                     QCommandLineOption(u"days"_s, u"Список обслуживания на N дней вперед (по умолчанию 30)."_s,
+                                        u"N"_s),
+                     QCommandLineOption(u"history-days"_s, u"История за N дней (по умолчанию 365)."_s, u"N"_s)},
+         .Run = CliDashboard},
     };
 }

@@ -3,6 +3,7 @@
 #include "common/WholeFile.h"
 #include "fleet/FleetCommands.h"
 #include "fleet/FleetHistory.h"
+#include "fleet/FleetHistoryBatch.h"
 #include "fleet/FleetOutput.h"
 #include "fleet/FleetTarget.h"
 #include "settings/Settings.h"
@@ -172,14 +173,14 @@ int TCliRun::RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task,
     int failed = 0;
     QStringList historyErrors;
     const auto print = FResultsToErr ? CliErr : CliOut;
+    TFleetHistoryBatch batch(FHistory.get(), QSysInfo::machineHostName(), historyErrors);
     const auto done = [&](const TFleetResult &result) {
         failed += result.Ok ? 0 : 1;
         if (Json())
             print(QString::fromStdString(TFleetOutput::JsonLine(result)) + u'\n');
         else
             results.append(result);
-        if (FHistory && result.Snapshot && !FHistory->Record(*result.Snapshot))
-            historyErrors.append(FHistory->ErrorText());
+        batch.Add(result);
     };
     const auto progress = [&](int count, int failures) {
         if (showProgress)
@@ -187,6 +188,7 @@ int TCliRun::RunTask(const QList<TFleetTarget> &targets, const TFleetTask &task,
     };
     TFleetRunner::Run(targets, task,
                       {.Jobs = jobs, .Connection = Connection(), .Done = done, .Progress = progress});
+    batch.Flush();
     if (showProgress)
         CliErr(u"\r"_s + TFleetOutput::ProgressLine(int(targets.size()), int(targets.size()), failed, elapsed.elapsed())
                + u'\n');

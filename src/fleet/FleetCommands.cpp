@@ -4,6 +4,7 @@
 #include "fiscal/FiscalOutcome.h"
 #include "fleet/FleetJson.h"
 #include "fleet/FleetSession.h"
+#include "fleet/FleetState.h"
 #include "health/HealthFindings.h"
 #include "health/HealthReading.h"
 #include "shell/ClockOutcome.h"
@@ -170,7 +171,9 @@ TFleetTask Health(const TFleetContext &context)
             if (finding.State == hsWarning || finding.State == hsError)
                 notes.append(finding.Check);
         }
-        result.Data = {{"worst", Text(HealthStateText(worst))}, {"findings", rows}};
+        result.Data = {{"worst", Text(HealthStateText(worst))},
+                       {"findings", rows},
+                       {"measures", FleetState::MeasuresJson(reading, context.Now())}};
         result.Summary = HealthStateText(worst) + (notes.isEmpty() ? QString() : u": "_s + notes.join(u", "_s));
         result.Text = lines.join(u'\n');
         result.Snapshot = SnapshotOf(context, session.Target(), reading.Status, u"health"_s);

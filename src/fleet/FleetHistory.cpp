@@ -1,4 +1,4 @@
-// The history database. Its schema, version 1, built by TFleetHistorySchema
+// The history database. Its schema, built by TFleetHistorySchema
 // with the same SQL on SQLite and PostgreSQL:
 //
 //   CREATE TABLE schema_version (version INTEGER NOT NULL PRIMARY KEY,
@@ -17,6 +17,16 @@
 //                           oldest_unsent_notification TEXT,
 //                           data TEXT NOT NULL);
 //   CREATE INDEX snapshots_latest ON snapshots (kkt_num, taken_at);
+//
+// and since version 2 the latest run's word from each address:
+//
+//   CREATE TABLE attempts (address TEXT NOT NULL PRIMARY KEY,
+//                          attempted_at TEXT NOT NULL, source TEXT NOT NULL,
+//                          kkt_num TEXT NOT NULL, answered INTEGER NOT NULL,
+//                          error TEXT NOT NULL);
+//   DROP INDEX snapshots_latest;
+//   CREATE INDEX snapshots_latest ON snapshots (kkt_num, taken_at,
+//                                               unsent_docs, fn_expiry);
 //
 // Times are UTC text 'yyyy-MM-ddTHH:mm:ss.zzzZ', dates 'yyyy-MM-dd': the
 // text orders them on both databases.
@@ -45,6 +55,7 @@ struct TFleetHistory::TPrivate
     // the server for every snapshot.
     std::optional<QSqlQuery> UpsertRegister;
     std::optional<QSqlQuery> InsertSnapshot;
+    std::optional<QSqlQuery> UpsertAttempt;
 };
 
 namespace {
@@ -113,6 +124,13 @@ const QString InsertSnapshotSql =
     u" oldest_unsent_doc, unsent_notifications, oldest_unsent_notification, data)"
     u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
 
+// An older attempt never replaces a newer one.
+const QString UpsertAttemptSql =
+    u"INSERT INTO attempts (address, attempted_at, source, kkt_num, answered, error) VALUES (?, ?, ?, ?, ?, ?)"
+    u" ON CONFLICT (address) DO UPDATE SET attempted_at = excluded.attempted_at, source = excluded.source,"
+    u" kkt_num = excluded.kkt_num, answered = excluded.answered, error = excluded.error"
+    u" WHERE excluded.attempted_at >= attempts.attempted_at"_s;
+
 // The columns ReadSnapshot reads, in its order.
 const QString SelectSnapshotsSql =
     u"SELECT s.kkt_num, r.name, r.address, r.model, s.taken_at, s.source, s.kind, s.worst, s.fn_expiry,"
@@ -123,12 +141,34 @@ const QString SelectSnapshotsSql =
 // which the index (kkt_num, taken_at) then finds. CROSS JOIN makes SQLite,
 // which has no statistics, walk the few registers rather than every
 // snapshot; PostgreSQL plans it as any inner join. Two snapshots of one
-// moment both come; Due keeps the first.
+// moment both come; Latest keeps the first.
+// The attempt at the register's address follows the snapshot's columns.
 const QString SelectLatestSql =
     u"SELECT s.kkt_num, r.name, r.address, r.model, s.taken_at, s.source, s.kind, s.worst, s.fn_expiry,"
-    u" s.unsent_docs, s.oldest_unsent_doc, s.unsent_notifications, s.oldest_unsent_notification, s.data"
-    u" FROM registers r CROSS JOIN snapshots s WHERE s.kkt_num = r.kkt_num AND s.taken_at = r.last_seen"
+    u" s.unsent_docs, s.oldest_unsent_doc, s.unsent_notifications, s.oldest_unsent_notification, s.data,"
+    u" a.attempted_at, a.kkt_num, a.answered, a.error"
+    u" FROM registers r CROSS JOIN snapshots s LEFT JOIN attempts a ON a.address = r.address"
+    u" WHERE s.kkt_num = r.kkt_num AND s.taken_at = r.last_seen"
     u" ORDER BY r.kkt_num, s.id"_s;
+
+// The attempt's columns after the snapshot's: a later run at the address
+// that failed, or that another register answered, means this one did not.
+TFleetLatest ReadLatest(const QSqlQuery &query, TFleetSnapshot snapshot)
+{
+    TFleetLatest latest{.Snapshot = std::move(snapshot)};
+    if (query.isNull(14))
+        return latest;
+    latest.AttemptedAt = TimeFrom(query.value(14));
+    if (latest.AttemptedAt <= latest.Snapshot.TakenAt)
+        return latest;
+    const QString heard = query.value(15).toString();
+    latest.Answered = query.value(16).toInt() != 0 && heard == latest.Snapshot.KktNum;
+    if (!latest.Answered)
+        latest.Error = query.value(16).toInt() != 0 ? u"по адресу %1 отвечает другая ККТ (%2)"_s.arg(
+                                                          latest.Snapshot.Address, heard)
+                                                    : query.value(17).toString();
+    return latest;
+}
 
 TFleetSnapshot ReadSnapshot(const QSqlQuery &query)
 {
@@ -250,13 +290,15 @@ bool TFleetHistory::Open(const QString &location)
             FErrorText = u"Не удается открыть базу истории %1: %2"_s.arg(shown, FErrorText);
         else if (TFleetHistorySchema::Migrate(db, shown, FErrorText)) {
             opened = Prepare(db, UpsertRegisterSql, FPrivate->UpsertRegister, FErrorText)
-                && Prepare(db, InsertSnapshotSql, FPrivate->InsertSnapshot, FErrorText);
+                && Prepare(db, InsertSnapshotSql, FPrivate->InsertSnapshot, FErrorText)
+                && Prepare(db, UpsertAttemptSql, FPrivate->UpsertAttempt, FErrorText);
             if (!opened)
                 FErrorText = u"Не удается открыть базу истории %1: %2"_s.arg(shown, FErrorText);
         }
         if (!opened) {
             FPrivate->UpsertRegister.reset();
             FPrivate->InsertSnapshot.reset();
+            FPrivate->UpsertAttempt.reset();
             db.close();
         }
     }
@@ -275,6 +317,7 @@ void TFleetHistory::Close()
         return;
     FPrivate->UpsertRegister.reset();
     FPrivate->InsertSnapshot.reset();
+    FPrivate->UpsertAttempt.reset();
     QSqlDatabase::database(FPrivate->ConnectionName, false).close();
     QSqlDatabase::removeDatabase(FPrivate->ConnectionName);
     FPrivate->ConnectionName.clear();
@@ -288,50 +331,122 @@ bool TFleetHistory::IsOpen() const
 
 bool TFleetHistory::Record(const TFleetSnapshot &snapshot)
 {
+    return RecordBatch({snapshot}, {});
+}
+
+bool TFleetHistory::RecordBatch(const QList<TFleetSnapshot> &snapshots, const QList<TFleetAttempt> &attempts)
+{
     FErrorText.clear();
     if (!IsOpen())
         return Fail(u"База истории не открыта"_s, {});
-    if (snapshot.KktNum.trimmed().isEmpty())
-        return Fail(u"Снимок без заводского номера ККТ не записывается в историю"_s, {});
-    if (!snapshot.TakenAt.isValid())
-        return Fail(u"Снимок ККТ %1 без времени не записывается в историю"_s.arg(snapshot.KktNum), {});
+    for (const TFleetSnapshot &snapshot : snapshots) {
+        if (snapshot.KktNum.trimmed().isEmpty())
+            return Fail(u"Снимок без заводского номера ККТ не записывается в историю"_s, {});
+        if (!snapshot.TakenAt.isValid())
+            return Fail(u"Снимок ККТ %1 без времени не записывается в историю"_s.arg(snapshot.KktNum), {});
+    }
+    const QString what = snapshots.size() == 1
+        ? u"Не удается записать снимок ККТ %1 в базу истории"_s.arg(snapshots.first().KktNum)
+        : u"Не удается записать в базу истории результаты %1 ККТ"_s.arg(qMax(snapshots.size(), attempts.size()));
     QSqlDatabase db = QSqlDatabase::database(FPrivate->ConnectionName, false);
     QString driverText;
     if (!TFleetHistorySchema::BeginWrite(db, driverText))
-        return Fail(u"Не удается записать снимок ККТ %1 в базу истории"_s.arg(snapshot.KktNum), driverText);
-    const QString takenAt = TimeText(snapshot.TakenAt);
+        return Fail(what, driverText);
     QSqlQuery &upsert = *FPrivate->UpsertRegister;
     QSqlQuery &insert = *FPrivate->InsertSnapshot;
-    bool written = ExecPrepared(upsert, {snapshot.KktNum, Text(snapshot.Name), Text(snapshot.Address),
-                                         Text(snapshot.Model), takenAt, takenAt})
-        && ExecPrepared(insert, {QUuid::createUuid().toString(QUuid::WithoutBraces), snapshot.KktNum, takenAt,
-                                 Text(snapshot.Source), Text(snapshot.Kind), Text(snapshot.Worst),
-                                 OptionalDate(snapshot.FnExpiry), snapshot.UnsentDocs,
-                                 OptionalTime(snapshot.OldestUnsentDoc), snapshot.UnsentNotifications,
-                                 OptionalTime(snapshot.OldestUnsentNotification), Text(snapshot.Data)});
-    if (!written) // exec clears the error of a statement that succeeds
-        driverText = (upsert.lastError().isValid() ? upsert : insert).lastError().text();
+    QSqlQuery &attempt = *FPrivate->UpsertAttempt;
+    QSqlQuery *failed = nullptr;
+    for (const TFleetSnapshot &snapshot : snapshots) {
+        const QString takenAt = TimeText(snapshot.TakenAt);
+        if (!ExecPrepared(upsert, {snapshot.KktNum, Text(snapshot.Name), Text(snapshot.Address), Text(snapshot.Model),
+                                   takenAt, takenAt}))
+            failed = &upsert;
+        else if (!ExecPrepared(insert, {QUuid::createUuid().toString(QUuid::WithoutBraces), snapshot.KktNum, takenAt,
+                                        Text(snapshot.Source), Text(snapshot.Kind), Text(snapshot.Worst),
+                                        OptionalDate(snapshot.FnExpiry), snapshot.UnsentDocs,
+                                        OptionalTime(snapshot.OldestUnsentDoc), snapshot.UnsentNotifications,
+                                        OptionalTime(snapshot.OldestUnsentNotification), Text(snapshot.Data)}))
+            failed = &insert;
+        if (failed)
+            break;
+    }
+    for (qsizetype i = 0; !failed && i < attempts.size(); ++i) {
+        const TFleetAttempt &each = attempts.at(i);
+        if (!ExecPrepared(attempt, {Text(each.Address), TimeText(each.At), Text(each.Source), Text(each.KktNum),
+                                    each.Answered ? 1 : 0, Text(each.Error)}))
+            failed = &attempt;
+    }
+    if (failed) // exec clears the error of a statement that succeeds
+        driverText = failed->lastError().text();
     upsert.finish();
     insert.finish();
+    attempt.finish();
+    bool written = !failed;
     if (!written)
         TFleetHistorySchema::Rollback(db);
     else
         written = TFleetHistorySchema::Commit(db, driverText);
-    return written || Fail(u"Не удается записать снимок ККТ %1 в базу истории"_s.arg(snapshot.KktNum), driverText);
+    return written || Fail(what, driverText);
+}
+
+bool TFleetHistory::Latest(QList<TFleetLatest> &latest)
+{
+    latest.clear();
+    FErrorText.clear();
+    if (!IsOpen())
+        return Fail(u"База истории не открыта"_s, {});
+    QSqlQuery query(QSqlDatabase::database(FPrivate->ConnectionName, false));
+    query.setForwardOnly(true);
+    if (!Exec(query, SelectLatestSql, {}))
+        return Fail(u"Не удается прочитать базу истории %1"_s.arg(FPrivate->Location), query.lastError().text());
+    while (query.next()) {
+        TFleetSnapshot snapshot = ReadSnapshot(query);
+        if (!latest.isEmpty() && latest.constLast().Snapshot.KktNum == snapshot.KktNum)
+            continue; // a second snapshot of the same moment
+        latest.append(ReadLatest(query, std::move(snapshot)));
+    }
+    return true;
+}
+
+bool TFleetHistory::Points(const QDateTime &since, QHash<QString, QList<TFleetPoint>> &points)
+{
+    points.clear();
+    FErrorText.clear();
+    if (!IsOpen())
+        return Fail(u"База истории не открыта"_s, {});
+    QSqlQuery query(QSqlDatabase::database(FPrivate->ConnectionName, false));
+    query.setForwardOnly(true);
+    if (!Exec(query,
+              u"SELECT kkt_num, taken_at, unsent_docs, fn_expiry FROM snapshots WHERE taken_at >= ?"
+              u" ORDER BY kkt_num, taken_at"_s, // from the index snapshots_latest alone
+              {TimeText(since)}))
+        return Fail(u"Не удается прочитать базу истории %1"_s.arg(FPrivate->Location), query.lastError().text());
+    QList<TFleetPoint> *current = nullptr;
+    QString currentNum;
+    while (query.next()) {
+        const QString kktNum = query.value(0).toString();
+        if (!current || kktNum != currentNum) {
+            currentNum = kktNum;
+            current = &points[kktNum];
+        }
+        TFleetPoint point{.TakenAt = TimeFrom(query.value(1)), .UnsentDocs = query.value(2).toInt()};
+        if (!query.isNull(3))
+            point.FnExpiry = QDate::fromString(query.value(3).toString(), Qt::ISODate);
+        current->append(point);
+    }
+    return true;
 }
 
 bool TFleetHistory::Due(int days, const QDateTime &now, QList<TFleetDue> &due)
 {
     due.clear();
-    QList<TFleetSnapshot> latest;
-    if (!Select(SelectLatestSql, {}, latest))
+    QList<TFleetLatest> latest;
+    if (!Latest(latest))
         return false;
     const QDate today = now.date();
     const QDate horizon = today.addDays(days);
-    for (qsizetype i = 0; i < latest.size(); ++i) {
-        const TFleetSnapshot &snapshot = latest.at(i);
-        if (i > 0 && latest.at(i - 1).KktNum == snapshot.KktNum)
-            continue; // a second snapshot of the same moment
+    for (const TFleetLatest &each : std::as_const(latest)) {
+        const TFleetSnapshot &snapshot = each.Snapshot;
         // Worded by whether the day has come: what will happen, or what has.
         const auto add = [&](const QString &coming, const QString &past, const QDate &date) {
             if (date.isValid() && date <= horizon)

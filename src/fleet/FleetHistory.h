@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -30,6 +31,39 @@ struct TFleetSnapshot
     int UnsentNotifications = 0;                            // notifications not yet sent to the ОИСМ
     std::optional<QDateTime> OldestUnsentNotification = {}; // the oldest of them
     QString Data = {};    // the command's data as compact JSON (health: the findings too)
+};
+
+// What the latest run heard at one address: the register's answer (its
+// factory number) or the error that stood for it. Times are UTC.
+struct TFleetAttempt
+{
+    TByName ByName = TByName();
+    QString Address = {};
+    QDateTime At = {};
+    QString Source = {};
+    QString KktNum = {}; // of the register that answered; empty when none did
+    bool Answered = false;
+    QString Error = {};  // why it did not
+};
+
+// A register's latest snapshot and whether it answered at the latest run
+// that asked its address.
+struct TFleetLatest
+{
+    TByName ByName = TByName();
+    TFleetSnapshot Snapshot = {};
+    bool Answered = true;     // no run since the snapshot said otherwise
+    QString Error = {};       // why it did not
+    QDateTime AttemptedAt = {}; // that run; invalid when none is known
+};
+
+// One point of a register's history: its queue and its drive.
+struct TFleetPoint
+{
+    TByName ByName = TByName();
+    QDateTime TakenAt = {};
+    int UnsentDocs = 0;
+    std::optional<QDate> FnExpiry = {};
 };
 
 // A register that needs attention within the days asked for, according to
@@ -75,6 +109,13 @@ public:
     // The register's row is made or updated and the snapshot added, in one
     // transaction.
     bool Record(const TFleetSnapshot &snapshot);
+    // Many snapshots and the run's attempts in one transaction: all or
+    // nothing. An attempt replaces an older one at its address.
+    bool RecordBatch(const QList<TFleetSnapshot> &snapshots, const QList<TFleetAttempt> &attempts);
+    // Every register's latest snapshot, by factory number.
+    bool Latest(QList<TFleetLatest> &latest);
+    // Every register's points taken at or after `since`, oldest first.
+    bool Points(const QDateTime &since, QHash<QString, QList<TFleetPoint>> &points);
     // Registers whose latest snapshot says the fiscal drive expires, or the
     // oldest unsent document or notification reaches UnsentDueDays, within
     // `days` of `now`; soonest first.

@@ -41,6 +41,21 @@ const QList<QStringList> &Steps()
             u" data TEXT NOT NULL)"_s,
             u"CREATE INDEX snapshots_latest ON snapshots (kkt_num, taken_at)"_s,
         },
+        {
+            // The last run's word from each address, an answer or not: a
+            // register that stopped answering has no snapshot to say so.
+            u"CREATE TABLE attempts ("
+            u" address TEXT NOT NULL PRIMARY KEY,"
+            u" attempted_at TEXT NOT NULL,"
+            u" source TEXT NOT NULL,"
+            u" kkt_num TEXT NOT NULL,"
+            u" answered INTEGER NOT NULL,"
+            u" error TEXT NOT NULL)"_s,
+            // The history's picture reads these columns of every snapshot:
+            // the index alone answers it, not a table of long data texts.
+            u"DROP INDEX snapshots_latest"_s,
+            u"CREATE INDEX snapshots_latest ON snapshots (kkt_num, taken_at, unsent_docs, fn_expiry)"_s,
+        },
     };
     return steps;
 }

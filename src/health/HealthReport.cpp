@@ -1,5 +1,7 @@
 #include "health/HealthReport.h"
 
+#include "health/HealthColours.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,23 +30,6 @@ QList<THeadLine> HeadLines(const THealthReportHead &head, const QList<THealthFin
         {u"Дата проверки"_s, head.CheckedAt.toString(u"dd.MM.yyyy HH:mm:ss"_s)},
         {u"Итог"_s, HealthStateText(WorstState(findings))},
     };
-}
-
-// Background of a state's cell on white paper.
-QString PaperColour(THealthState state)
-{
-    switch (state) {
-    case hsNormal:
-        return u"#d9f2d9"_s;
-    case hsWarning:
-        return u"#fff0c2"_s;
-    case hsError:
-        return u"#f8d0d0"_s;
-    case hsInfo:
-    case hsNoData:
-        break;
-    }
-    return u"#ececec"_s;
 }
 
 } // namespace
@@ -78,7 +63,7 @@ QString HealthReportHtml(const THealthReportHead &head, const QList<THealthFindi
             u"<th align=\"left\" width=\"30%\">Что сделать</th></tr>"_s;
     for (const THealthFinding &finding : findings)
         html += u"<tr><td>%1</td><td bgcolor=\"%2\">%3</td><td>%4</td><td>%5</td></tr>"_s.arg(
-            finding.Check.toHtmlEscaped(), PaperColour(finding.State), HealthStateText(finding.State),
+            finding.Check.toHtmlEscaped(), HealthColours(finding.State).Paper, HealthStateText(finding.State),
             finding.Value.toHtmlEscaped(), finding.Advice.toHtmlEscaped());
     return html + u"</table></body></html>"_s;
 }

@@ -333,3 +333,56 @@ TYPED_TEST(FleetHistoryTest, DueReadsEachRegistersLatestSnapshot)
 }
 
 } // namespace
+
+TYPED_TEST(FleetHistoryTest, ALaterRunThatHeardNothingOrAnotherRegisterMarksTheLatestAsSilent)
+{
+    const auto at = [](const QString &kktNum, const QString &address) {
+        TFleetSnapshot snapshot = Snapshot(kktNum, u"2025-03-09T10:00:00.000Z"_s);
+        snapshot.Address = address;
+        return snapshot;
+    };
+    const auto attempt = [](const QString &address, const QString &time, const QString &kktNum) {
+        return TFleetAttempt{.Address = address, .At = Utc(time), .Source = u"engineer-pc"_s, .KktNum = kktNum,
+                             .Answered = !kktNum.isEmpty(), .Error = kktNum.isEmpty() ? u"Нет связи с ККТ"_s : QString()};
+    };
+    const QString later = u"2025-03-10T10:00:00.000Z"_s;
+    ASSERT_TRUE(this->FHistory.RecordBatch(
+        {at(u"A"_s, u"10.0.0.1:1"_s), at(u"B"_s, u"10.0.0.2:1"_s), at(u"C"_s, u"10.0.0.3:1"_s),
+         at(u"D"_s, u"10.0.0.4:1"_s), at(u"E"_s, u"10.0.0.5:1"_s)},
+        {attempt(u"10.0.0.1:1"_s, later, u"A"_s),                       // answered again
+         attempt(u"10.0.0.2:1"_s, later, QString()),                    // silent since
+         attempt(u"10.0.0.3:1"_s, later, u"X"_s),                       // another register there
+         attempt(u"10.0.0.4:1"_s, u"2025-03-08T10:00:00.000Z"_s, QString())})) // before the snapshot
+        << this->FHistory.ErrorText().toStdString();
+    // An older attempt never replaces a newer one.
+    ASSERT_TRUE(this->FHistory.RecordBatch({}, {attempt(u"10.0.0.2:1"_s, u"2025-03-09T11:00:00.000Z"_s, u"B"_s)}));
+
+    QList<TFleetLatest> latest;
+    ASSERT_TRUE(this->FHistory.Latest(latest)) << this->FHistory.ErrorText().toStdString();
+    ASSERT_EQ(latest.size(), 5);
+    const bool answered[] = {true, false, false, true, true};
+    for (qsizetype i = 0; i < latest.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(latest.at(i).Answered, answered[i]);
+    }
+    EXPECT_EQ(latest.at(1).Error, u"Нет связи с ККТ"_s);
+    EXPECT_EQ(latest.at(1).AttemptedAt, Utc(later));
+    EXPECT_TRUE(latest.at(2).Error.contains(u"другая ККТ (X)"_s)) << latest.at(2).Error.toStdString();
+
+    // A batch is all or nothing.
+    EXPECT_FALSE(this->FHistory.RecordBatch({at(u"F"_s, u"10.0.0.6:1"_s), at(QString(), u"10.0.0.7:1"_s)}, {}));
+    EXPECT_TRUE(this->HistoryOf(u"F"_s).isEmpty());
+}
+
+TYPED_TEST(FleetHistoryTest, PointsAreEachRegistersSnapshotsSinceADateOldestFirst)
+{
+    for (const QString &time : {u"2025-03-03T10:00:00.000Z"_s, u"2025-03-01T10:00:00.000Z"_s,
+                                u"2025-03-02T10:00:00.000Z"_s})
+        this->Record(Snapshot(u"A"_s, time));
+    this->Record(Snapshot(u"B"_s, u"2025-02-01T10:00:00.000Z"_s));
+    QHash<QString, QList<TFleetPoint>> points;
+    ASSERT_TRUE(this->FHistory.Points(Utc(u"2025-03-02T00:00:00.000Z"_s), points));
+    EXPECT_EQ(points.keys(), QStringList{u"A"_s});
+    ASSERT_EQ(points[u"A"_s].size(), 2);
+    EXPECT_EQ(points[u"A"_s].at(0).TakenAt, Utc(u"2025-03-02T10:00:00.000Z"_s));
+}

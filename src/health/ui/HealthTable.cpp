@@ -1,5 +1,7 @@
 #include "health/ui/HealthTable.h"
 
+#include "health/HealthColours.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
@@ -38,19 +40,9 @@ QTableWidgetItem *NewItem(const QString &text)
 QColor StateColour(THealthState state, const QPalette &palette)
 {
     // Dark base: light tones; light base: deep ones.
-    const bool dark = palette.color(QPalette::Base).lightness() < 128;
-    switch (state) {
-    case hsNormal:
-        return dark ? QColor(0x7d, 0xdc, 0x8f) : QColor(0x1b, 0x7a, 0x32);
-    case hsWarning:
-        return dark ? QColor(0xff, 0xc8, 0x57) : QColor(0x9a, 0x5b, 0x00);
-    case hsError:
-        return dark ? QColor(0xff, 0x85, 0x85) : QColor(0xc0, 0x1f, 0x1f);
-    case hsInfo:
-    case hsNoData:
-        break;
-    }
-    return palette.color(QPalette::Text);
+    const THealthColours colours = HealthColours(state);
+    const QString name = palette.color(QPalette::Base).lightness() < 128 ? colours.DarkText : colours.Text;
+    return name.isEmpty() ? palette.color(QPalette::Text) : QColor(name);
 }
 
 } // namespace
