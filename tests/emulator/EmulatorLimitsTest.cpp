@@ -54,7 +54,7 @@ TEST_F(TLimitsTest, AClientBeyondTheLimitGetsTheBusyAnswerAtOnce)
         TRawFrameClient turnedAway;
         ASSERT_TRUE(turnedAway.Connect(Host.Port()));
         // Whether it waits or asks at once, the busy answer is what it reads.
-        const TJsonValue refusal = asks ? turnedAway.OpenSession()
+        TJsonValue refusal = asks ? turnedAway.OpenSession()
                                         : TJson::Parse(turnedAway.ReadFrame().value_or("")).value_or(TJsonValue());
         EXPECT_EQ(refusal["result"], rcBusy) << asks;
         EXPECT_EQ(refusal["description"], TRefusals::Busy().Text.toStdString());

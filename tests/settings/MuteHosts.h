@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -111,6 +112,8 @@ private:
                 }
                 const auto connection = std::find_if(FConnections.begin(), FConnections.end(),
                                                      [&](const TConnection &c) { return c.Socket == wait.fd; });
+                if (connection == FConnections.end())
+                    continue;
                 char buffer[4096];
                 const ssize_t got = ::recv(wait.fd, buffer, sizeof buffer, 0);
                 if (got > 0 && !connection->Asked) {
