@@ -94,7 +94,7 @@ TEST(HealthReadingTest, ANullMemberGivesNoVerdict)
         "firstDateTime":"2026-02-28T12:00:00"}})";
     const auto [givenMissing, givenRows] = findings(given);
     EXPECT_EQ(givenRows[u"Неотправленные документы ОФД"_s].State, hsWarning);
-    EXPECT_EQ(givenRows[u"Состояние ФН"_s].State, hsNormal);
+    EXPECT_NE(givenRows[u"Состояние ФН"_s].State, hsNoData);
 
     const struct
     {

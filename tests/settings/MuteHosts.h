@@ -105,7 +105,7 @@ private:
                 if (const auto listener = FListeners.find(wait.fd); listener != FListeners.end()) {
                     const int socket = ::accept4(wait.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
                     if (socket >= 0) {
-                        FConnections.push_back({socket});
+                        FConnections.push_back({.Socket = socket});
                         FContacted.push_back(listener->second);
                     }
                     continue;
