@@ -54,6 +54,11 @@ void TKktProbeBatch::Add(const QString &address)
     });
 }
 
+QString TKktProbeBatch::Oldest() const
+{
+    return FChecks.empty() ? QString() : FChecks.front()->Address;
+}
+
 std::optional<TKktProbeBatch::TOutcome> TKktProbeBatch::Take(bool wait)
 {
     std::unique_lock lock(FMutex);

@@ -37,6 +37,8 @@ public:
     // Starts the check of the address; first waits while MaxAtOnce run.
     void Add(const QString &address);
     bool Empty() const { return FChecks.empty(); }
+    // The address of the oldest check, the one Take hands out next.
+    QString Oldest() const;
     struct TOutcome
     {
         QString Address;

@@ -86,6 +86,11 @@ void TKktScanner::Run(const QStringList &addresses, const TKktAddress &credentia
         for (auto outcome = checks.Take(false); outcome && !stop; outcome = checks.Take(false))
             report(*outcome);
     }
-    while (!stop && !checks.Empty())
+    // The address waited for is shown again; a stop lets its check end and
+    // cuts off the rest.
+    while (!stop && !checks.Empty()) {
+        if (callbacks.Trying)
+            callbacks.Trying(checks.Oldest());
         report(*checks.Take(true));
+    }
 }

@@ -47,9 +47,11 @@ public:
     }
 
     // Runs the whole scan of the sample's /24 network on the calling thread
-    // (the callbacks too). A stop request is honoured before the next
-    // address and cuts off the checks under way. An address that is no
-    // dotted IPv4 address scans nothing.
+    // (the callbacks too). Trying names each address as the sweep decides
+    // it, then again each one whose check is still awaited. A stop request
+    // is honoured before the next address: the check of the address being
+    // waited for ends and is reported, the others are cut off. An address
+    // that is no dotted IPv4 address scans nothing.
     void Run(const TKktAddress &sample, const TCallbacks &callbacks, const std::atomic<bool> &stop) const;
     // The same over exactly these addresses; the port and credentials of
     // `credentials`.
