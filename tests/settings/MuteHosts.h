@@ -85,7 +85,7 @@ private:
         int Socket = -1;
         bool Asked = false;
         int Sent = 0;
-        std::chrono::steady_clock::time_point NextByte;
+        std::chrono::steady_clock::time_point NextByte = {};
     };
 
     void Loop()
