@@ -2,6 +2,7 @@
 
 #include "emulator/EmulatorFaults.h"
 #include "emulator/EmulatorSettings.h"
+#include "emulator/Refusals.h"
 
 #include <QScopedValueRollback>
 #include <QTcpSocket>
@@ -34,6 +35,9 @@ TEmulatorConnection::TEmulatorConnection(QTcpSocket *socket, TRequestProcessor &
 {
     FFrameTimer.setSingleShot(true);
     connect(&FFrameTimer, &QTimer::timeout, this, &TEmulatorConnection::Abort);
+    FIdleTimer.setSingleShot(true);
+    connect(&FIdleTimer, &QTimer::timeout, this, &TEmulatorConnection::Drop);
+    RestartIdleTimer();
     FSocket->setParent(this);
     FSocket->setReadBufferSize(SocketReadBufferSize);
     connect(FSocket, &QTcpSocket::readyRead, this, &TEmulatorConnection::Pump);
@@ -48,6 +52,7 @@ void TEmulatorConnection::Pump()
     if (FPumping)
         return;
     const QScopedValueRollback pumping(FPumping, true);
+    RestartIdleTimer();
     while (!FAnswerPending && !FClosing && !WriteBacklogged()) {
         FReader.ReadFrom(*FSocket, SocketReadBufferSize);
         if (FInputOverBudget())
@@ -83,10 +88,17 @@ void TEmulatorConnection::WaitForRestOfFrame()
     FFrameTimer.start(int(qBound<qint64>(0, qMin(idleMs, leftMs), idleMs)));
 }
 
+void TEmulatorConnection::RestartIdleTimer()
+{
+    if (!FClosing && !FAnswerPending)
+        FIdleTimer.start(FSettings.IdleMs());
+}
+
 void TEmulatorConnection::Abort()
 {
     FClosing = true;
     FFrameTimer.stop();
+    FIdleTimer.stop();
     FReader = {};
     FSocket->abort();
     deleteLater();
@@ -118,6 +130,7 @@ void TEmulatorConnection::Answer(const QByteArray &body)
     if (delayMs == 0)
         return deliver();
     FAnswerPending = true;
+    FIdleTimer.stop(); // the register's own delay is not the client's silence
     QTimer::singleShot(delayMs, this, [this, deliver] {
         FAnswerPending = false;
         deliver();
@@ -128,6 +141,7 @@ void TEmulatorConnection::Answer(const QByteArray &body)
 void TEmulatorConnection::Drop()
 {
     FClosing = true;
+    FIdleTimer.stop();
     if (FSocket->state() == QAbstractSocket::UnconnectedState)
         deleteLater();
     else
@@ -217,12 +231,23 @@ void TEmulatorServer::Accept()
     while (QTcpSocket *socket = FServer.nextPendingConnection()) {
         FFaults.RecordConnection();
         if (Connections().size() >= FSettings.MaxConnections()) {
-            socket->abort();
-            socket->deleteLater();
+            TurnAway(socket);
             continue;
         }
         auto *connection = new TEmulatorConnection(socket, FProcessor, FFaults, FSettings,
                                                    [this] { return InputOverBudget(); }, this);
         connect(connection, &TEmulatorConnection::RestartRequested, this, &TEmulatorServer::Restart);
     }
+}
+
+void TEmulatorServer::TurnAway(QTcpSocket *socket)
+{
+    // What the client sent is read away first: a socket closed with unread
+    // bytes is reset, and the reset could overtake the answer.
+    socket->readAll();
+    socket->write(TServerFraming::Frame(TJson::SerializeUtf8(TRefusals::Busy().Answer(), TJsonStyle::Compact)));
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromHost(); // sends the answer, then closes
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
 }

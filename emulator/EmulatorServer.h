@@ -19,7 +19,8 @@ class QTcpSocket;
 // One client connection: reads frames, answers each one in turn (the next
 // frame waits until the answer to the previous one is out) and applies the
 // answer faults. An unfinished frame that stalls or trickles past its time
-// is dropped with the connection. Lives on the server's thread.
+// is dropped with the connection; a connection silent for the idle time is
+// closed. Lives on the server's thread.
 class TEmulatorConnection : public QObject
 {
     Q_OBJECT
@@ -47,6 +48,7 @@ private:
     bool WriteBacklogged() const;
     void WaitForRestOfFrame();
     void Abort();
+    void RestartIdleTimer();
 
     QTcpSocket *FSocket;
     TRequestProcessor &FProcessor;
@@ -55,6 +57,7 @@ private:
     std::function<bool()> FInputOverBudget;
     TServerFraming FReader;
     QTimer FFrameTimer;
+    QTimer FIdleTimer;
     QElapsedTimer FFrameStarted;
     TEmulatorSession FSession;
     bool FAnswerPending = false;
@@ -65,7 +68,8 @@ private:
 };
 
 // The listening side of the register: a limited number of connections and
-// of memory for their unfinished frames.
+// of memory for their unfinished frames. A client beyond the number gets
+// the busy answer at once and is closed.
 class TEmulatorServer : public QObject
 {
     Q_OBJECT
@@ -87,6 +91,7 @@ public:
 
 private:
     void Accept();
+    static void TurnAway(QTcpSocket *socket);
     void ComeBack();
     QList<TEmulatorConnection *> Connections() const;
     bool InputOverBudget() const;

@@ -86,6 +86,18 @@ int TEmulatorSettings::FrameIdleMs() const
     return FFrameIdleMs;
 }
 
+void TEmulatorSettings::SetIdleMs(int ms)
+{
+    QMutexLocker lock(&FMutex);
+    FIdleMs = qMax(1, ms);
+}
+
+int TEmulatorSettings::IdleMs() const
+{
+    QMutexLocker lock(&FMutex);
+    return FIdleMs;
+}
+
 void TEmulatorSettings::SetCrptReportName(const QByteArray &name)
 {
     QMutexLocker lock(&FMutex);

@@ -16,6 +16,7 @@ public:
     static constexpr int DefaultOnlineCheckPolls = 2;
     static constexpr int DefaultMaxConnections = 8;
     static constexpr int DefaultFrameIdleMs = 10000;
+    static constexpr int DefaultIdleMs = 30000;
 
     // How long the register accepts no connections after "ResetKkt" (and
     // after the debug reset of the fiscal drive, which restarts it).
@@ -48,7 +49,8 @@ public:
     void SetReceiptsLeftUnprinted(bool unprinted);
     bool ReceiptsLeftUnprinted() const;
 
-    // Connections served at once; one more is closed as soon as it arrives.
+    // Connections served at once; one more gets the busy answer as soon as
+    // it arrives and is closed.
     void SetMaxConnections(int count);
     int MaxConnections() const;
     // An unfinished frame that gets no byte for this long is dropped with
@@ -57,6 +59,10 @@ public:
     static constexpr int FrameDeadlineFactor = 6;
     void SetFrameIdleMs(int ms);
     int FrameIdleMs() const;
+    // A connection that sends nothing for this long is closed, so silent
+    // clients cannot keep the register's places taken.
+    void SetIdleMs(int ms);
+    int IdleMs() const;
     // The name the register writes at the head of its ЦРПТ reports, bytes
     // as given (tests of hostile names); empty: a name of its own.
     void SetCrptReportName(const QByteArray &name);
@@ -72,5 +78,6 @@ private:
     bool FReceiptsLeftUnprinted = false;
     int FMaxConnections = DefaultMaxConnections;
     int FFrameIdleMs = DefaultFrameIdleMs;
+    int FIdleMs = DefaultIdleMs;
     QByteArray FCrptReportName;
 };

@@ -14,6 +14,7 @@ enum TRefusalCode {
     rcAuthFailed = 21,
     rcWrongConnectionPassword = 22,
     rcUnknownUser = 23,
+    rcBusy = 30,
     // file system and service
     rcFolderNotFound = 104,
     rcFileNotFound = 105,
@@ -76,6 +77,10 @@ public:
     static TRefusal UnknownCommand(const QString &command)
     {
         return {rcUnknownCommand, QStringLiteral("Неизвестная команда \"%1\"").arg(command)};
+    }
+    static TRefusal Busy()
+    {
+        return {rcBusy, QStringLiteral("ККТ занята: обслуживается наибольшее число подключений")};
     }
     static TRefusal BadRequest() { return {rcBadRequest, QStringLiteral("Некорректный формат запроса")}; }
     static TRefusal NoCommand() { return {rcBadRequest, QStringLiteral("В запросе не указана команда")}; }

@@ -12,16 +12,50 @@
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int BadArgumentsExitCode = 2;
 constexpr int MaxRegisters = 1000;
 constexpr int MaxAnswerDelayMs = 60000;
+// Open files one register holds: its listener, the wake-up of its thread's
+// event loop, the connections it serves and one it is turning away.
+constexpr rlim_t FilesPerRegister = 3 + TEmulatorSettings::DefaultMaxConnections;
+// Standard streams, the state file, the libraries' own.
+constexpr rlim_t FilesOfTheProgram = 64;
 
 int BadArguments(const QString &message)
 {
     std::fprintf(stderr, "zorv740-emulator: %s\nTry --help.\n", qPrintable(message));
     return BadArgumentsExitCode;
+}
+
+// Raises the limit of open files as far as the system allows (the usual
+// 1024 serves far fewer than the most registers); false, with the reason,
+// when even that cannot serve `count` registers.
+bool EnoughOpenFiles(int count, QString &error)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return true; // unknown: the registers tell when they cannot start
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    const rlim_t needed = FilesOfTheProgram + rlim_t(count) * FilesPerRegister;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+        return true;
+    const rlim_t most = limit.rlim_cur > FilesOfTheProgram ? (limit.rlim_cur - FilesOfTheProgram) / FilesPerRegister : 0;
+    error = QStringLiteral("%1 registers need %2 open files, the system allows %3 (ulimit -Hn); at most %4 "
+                           "registers here")
+                .arg(count)
+                .arg(quint64(needed))
+                .arg(quint64(limit.rlim_cur))
+                .arg(quint64(most));
+    return false;
 }
 
 // A whole number from least to most; nothing for anything else.
@@ -250,6 +284,8 @@ int main(int argc, char **argv)
         return BadArguments(QStringLiteral("the ports from %1 on do not hold %2 registers").arg(*port).arg(count));
     if (count > 1 && parser.isSet(macOption))
         return BadArguments(QStringLiteral("one --mac cannot serve several registers"));
+    if (QString error; !EnoughOpenFiles(count, error))
+        return BadArguments(error);
 
     const TIdentityArguments identity{
         .ConnectionPassword = parser.isSet(connectionPasswordOption) ? std::optional(options.ConnectionPassword)

@@ -166,7 +166,8 @@ QList<TCliCommand> CliCommands()
         {.Name = u"list"_s, .Synopsis = QString(), .Description = u"Список ККТ из настроек программы."_s,
          .Run = List},
         {.Name = u"discover"_s, .Synopsis = u"СЕТЬ/ПРЕФИКС"_s, .Arguments = true,
-         .Description = u"Поиск ККТ в сети. Например 192.168.1.0/24; сеть шире /24 ищется по /24, не шире /16."_s,
+         .Description = u"Поиск ККТ в сети. Например 192.168.1.0/24 или 192.168.1.7/32; опрашиваются только адреса "
+                        "этой сети, не шире /16."_s,
          .Credentials = true, .Options = {QCommandLineOption(u"port"_s, u"Порт ККТ (по умолчанию 49152)."_s, u"N"_s)},
          .Run = CliDiscover},
         {.Name = u"info"_s, .Description = u"Общая информация о ККТ."_s, .Registers = true,

@@ -18,7 +18,6 @@ using FleetJson::Text;
 
 namespace {
 
-constexpr int WidestPrefix = 16;
 constexpr int DefaultDueDays = 30;
 constexpr int DefaultHistoryLimit = 20;
 
@@ -44,48 +43,37 @@ int CliDiscover(TCliRun &run)
 {
     const QStringList positional = run.Positional();
     const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(positional.value(0));
-    if (positional.size() != 1 || subnet.first.protocol() != QHostAddress::IPv4Protocol || subnet.second < WidestPrefix)
+    if (positional.size() != 1 || subnet.first.protocol() != QHostAddress::IPv4Protocol
+        || subnet.second < TKktScanner::WidestPrefix)
         return run.Usage(u"ожидается сеть IPv4 с префиксом от /16 до /32, например 192.168.1.0/24"_s);
     bool portValid = !run.IsSet(u"port"_s);
     const int port = portValid ? TKktList::DefaultPort : run.Value(u"port"_s).toInt(&portValid);
     if (!portValid || port < 1 || port > 65535)
         return run.Usage(u"--port: число от 1 до 65535"_s);
     TKktEntry defaults = TKktList::DefaultEntry(run.Settings());
-    TKktAddress sample{.Port = port, .Login = run.IsSet(u"login"_s) ? run.Value(u"login"_s) : defaults.Login,
+    TKktAddress credentials{.Port = port, .Login = run.IsSet(u"login"_s) ? run.Value(u"login"_s) : defaults.Login,
                        .Pass = defaults.Pass, .ConnPass = defaults.ConnPass};
-    if (!run.ReadSecrets(sample.Pass, sample.ConnPass))
+    if (!run.ReadSecrets(credentials.Pass, credentials.ConnPass))
         return ceUsage;
 
-    // A network wider than /24 is searched one /24 at a time.
-    const quint32 first = subnet.first.toIPv4Address() & (subnet.second == 0 ? 0 : ~quint32(0) << (32 - subnet.second));
-    const quint32 last = first | (subnet.second == 32 ? 0 : ~quint32(0) >> subnet.second);
-    const TKktScanner scanner;
+    // Exactly the hosts of the network asked: the credentials go to no other.
+    const QStringList hosts = TKktScanner::NetworkHosts(subnet.first, subnet.second);
     const std::atomic<bool> stop = false;
     QList<QStringList> rows;
-    int found = 0;
-    for (quint32 block = first & ~quint32(0xFF); block <= (last & ~quint32(0xFF)); block += 0x100) {
-        sample.IP = QHostAddress(block + 1).toString();
-        scanner.Run(sample,
-                    {.Found =
-                         [&](const TKktScanRow &row) {
-                             const quint32 address = QHostAddress(row.IP).toIPv4Address();
-                             if (address < first || address > last)
-                                 return;
-                             const bool identified = row.Description != TKktScanner::FailedDescription;
-                             found += identified ? 1 : 0;
-                             const QString hostPort = row.IP + u':' + QString::number(row.Port);
-                             if (run.Json())
-                                 CliOut(QString::fromStdString(TFleetJson{{"address", Text(hostPort)},
-                                                                                {"identified", identified},
-                                                                                {"description", Text(row.Description)}}
-                                                                   .dump())
-                                        + u'\n');
-                             rows.append({hostPort, row.Description});
-                         }},
-                    stop);
-        if (block == (last & ~quint32(0xFF)))
-            break;
-    }
+    TKktScanner().Run(hosts, credentials,
+                      {.Found =
+                           [&](const TKktScanRow &row) {
+                               const bool identified = row.Description != TKktScanner::FailedDescription;
+                               const QString hostPort = row.IP + u':' + QString::number(row.Port);
+                               if (run.Json())
+                                   CliOut(QString::fromStdString(TFleetJson{{"address", Text(hostPort)},
+                                                                            {"identified", identified},
+                                                                            {"description", Text(row.Description)}}
+                                                                     .dump())
+                                          + u'\n');
+                               rows.append({hostPort, row.Description});
+                           }},
+                      stop);
     if (!run.Json())
         CliOut(TFleetOutput::Table({u"Адрес"_s, u"ККТ"_s}, rows));
     return ceSuccess;

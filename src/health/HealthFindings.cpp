@@ -12,6 +12,8 @@ constexpr int UnsentBlockDays = 30;
 constexpr qint64 SecsPerMinute = 60;
 constexpr qint64 SecsPerHour = 3600;
 constexpr qint64 SecsPerDay = 86400;
+// A stamp this little ahead is the rounding of two clocks read apart.
+constexpr qint64 FutureToleranceSecs = 60;
 
 QString DateText(const TDateTime &value)
 {
@@ -31,6 +33,23 @@ THealthFinding Row(const QString &check, THealthState state, const QString &valu
 THealthFinding NoData(const QString &check, const QString &value = u"нет данных"_s)
 {
     return Row(check, hsNoData, value);
+}
+
+// A stamp after the register's own clock, or after this computer's, tells
+// no age: the register's clock was or is wrong.
+bool InFuture(const THealthReading &reading, const QDateTime &stamp, const QDateTime &now)
+{
+    const QDateTime kkt = reading.KktClock ? reading.KktClock->ToQDateTime() : QDateTime();
+    const auto after = [&](const QDateTime &clock) {
+        return clock.isValid() && clock.secsTo(stamp) > FutureToleranceSecs;
+    };
+    return after(kkt) || after(now);
+}
+
+THealthFinding FutureRow(const QString &check, const QString &value)
+{
+    return Row(check, hsWarning, value + u" — дата в будущем: проверьте часы ККТ"_s,
+               u"Установите время ККТ по компьютеру (кнопка «Установить время ККТ»)"_s);
 }
 
 // "7 мин 05 с", "21 ч 05 мин", "3 дн. 4 ч".
@@ -116,6 +135,8 @@ THealthFinding UnsentFinding(const THealthReading &reading, const TUnsentQueue &
     const QDateTime first = queue.FirstDateTime.ToQDateTime();
     if (!reading.Has(queue.Member + u".firstDateTime"_s) || queue.FirstDateTime.IsZero() || !first.isValid())
         return NoData(queue.Check, head + u", дата первого: нет данных"_s);
+    if (InFuture(reading, first, now))
+        return FutureRow(queue.Check, head + u" от "_s + DateTimeText(first));
     const qint64 ageDays = qMax<qint64>(0, first.secsTo(now) / SecsPerDay);
     const qint64 blockIn = UnsentBlockDays - ageDays;
     const QString value = u"%1 от %2, %3 дн. — %4"_s.arg(head, DateTimeText(first)).arg(ageDays).arg(
@@ -139,16 +160,19 @@ THealthFinding ShiftFinding(const THealthReading &reading, const THealthLimits &
     if (!shift.IsOpen)
         return Row(check, hsNormal, u"закрыта"_s);
     const QString closeAdvice = u"Закройте смену (страница «Кассовая смена»)"_s;
+    const bool expired = reading.Has(u"shiftInfo.is24Expired"_s) && shift.Is24Expired;
     const QDateTime opened = shift.LastOpen.ToQDateTime();
     const bool known = reading.Has(u"shiftInfo.lastOpen"_s) && !shift.LastOpen.IsZero() && opened.isValid();
-    if (!known) {
-        if (reading.Has(u"shiftInfo.is24Expired"_s) && shift.Is24Expired)
+    if (!known || InFuture(reading, opened, now)) {
+        if (expired)
             return Row(check, hsError, u"№ %1 открыта больше 24 ч"_s.arg(shift.Num), closeAdvice);
+        if (known)
+            return FutureRow(check, u"№ %1 открыта %2"_s.arg(shift.Num).arg(DateTimeText(opened)));
         return NoData(check, u"№ %1 открыта, время открытия: нет данных"_s.arg(shift.Num));
     }
     const qint64 secs = qMax<qint64>(0, opened.secsTo(now));
     const QString value = u"№ %1 открыта %2 (с %3)"_s.arg(shift.Num).arg(DurationText(secs), DateTimeText(opened));
-    if (secs > limits.ShiftErrorHours * SecsPerHour || (reading.Has(u"shiftInfo.is24Expired"_s) && shift.Is24Expired))
+    if (secs > limits.ShiftErrorHours * SecsPerHour || expired)
         return Row(check, hsError, value, closeAdvice + u": чеки в ней не пробиваются"_s);
     if (secs > limits.ShiftWarnHours * SecsPerHour)
         return Row(check, hsWarning, value,

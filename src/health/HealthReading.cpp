@@ -10,14 +10,17 @@ namespace {
 constexpr int DefaultServerWaitSecs = 12;
 constexpr int MillisecondsPerSecond = 1000;
 
-// Adds to Missing the members the last answer lacks; all of them when the
-// command failed or its answer cannot be read back.
+// Adds to Missing the members the last answer lacks or gives as null (a
+// record reads null as its default, which must not pass for a value); all of
+// them when the command failed or its answer cannot be read back.
 void NoteMissing(const TQZFRZorv740Protocol &client, bool done, const QStringList &members, QSet<QString> &missing)
 {
     const std::optional<TJsonValue> answer = done ? TJson::Parse(client.ReadRawData()) : std::nullopt;
-    for (const QString &member : members)
-        if (!answer || !TJson::Find(*answer, member))
+    for (const QString &member : members) {
+        const TJsonValue *value = answer ? TJson::Find(*answer, member) : nullptr;
+        if (!value || value->is_null())
             missing.insert(member);
+    }
 }
 
 void CheckLink(TQZFRZorv740Protocol &client, const QString &url, int port, int waitSecs, THealthLink &link)

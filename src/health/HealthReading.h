@@ -35,8 +35,8 @@ struct THealthReading
     TByName ByName = TByName();
     TStatusInfo Status = {};
     TCommonInfo Common = {};
-    // Dotted answer members the register did not give ("fnInfo.flags",
-    // "programVer"); every member of an answer that failed.
+    // Dotted answer members the register did not give or gave as null
+    // ("fnInfo.flags", "programVer"); every member of an answer that failed.
     QSet<QString> Missing = {};
     std::optional<TDateTime> KktClock = {}; // "GetDateTime"
     QDateTime ComputerClock = {};           // this computer's time as that answer came

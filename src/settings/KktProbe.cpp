@@ -4,8 +4,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TKktProbeResult TKktProbe::Run(TQZFRZorv740Protocol &client, const TKktAddress &address,
-                               const std::function<void(const TKktProbeResult &)> &identified)
+TKktProbeResult TKktProbe::Run(TQZFRZorv740Protocol &client, const TKktAddress &address)
 {
     TKktProbeResult result;
     const auto failed = [&](TKktProbeResult::TStage stage) {
@@ -24,8 +23,6 @@ TKktProbeResult TKktProbe::Run(TQZFRZorv740Protocol &client, const TKktAddress &
     result.Stage = TKktProbeResult::psIdentified;
     result.Model = client.CommonInfo().Model;
     result.KktNum = client.CommonInfo().KktNum;
-    if (identified)
-        identified(result);
     client.Beep(100, 50, 1, false); // a register that cannot beep is still found
     client.CloseSession();
     client.Disconnect();

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class TQZFRZorv740Protocol;
 
 // Where a register is and how to open a session with it.
@@ -33,7 +31,7 @@ struct TKktProbeResult
 
 // The full check of one register: connect, open a session, read the common
 // information; then the register beeps once and the session is closed. The
-// client is left disconnected. Identified runs before the beep.
+// client is left disconnected.
 class TKktProbe
 {
 public:
@@ -42,8 +40,7 @@ public:
     static constexpr int ConnectTimeoutMs = 2000;
     static constexpr int ReadTimeoutMs = 3000;
 
-    static TKktProbeResult Run(TQZFRZorv740Protocol &client, const TKktAddress &address,
-                               const std::function<void(const TKktProbeResult &)> &identified = {});
+    static TKktProbeResult Run(TQZFRZorv740Protocol &client, const TKktAddress &address);
 
     // The connection dialog's report: "Связь установлена ..." on success,
     // else "Нет связи с ККТ" / "Ошибка связи с ККТ" with "(code) message".

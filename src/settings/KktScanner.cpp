@@ -37,26 +37,60 @@ QStringList TKktScanner::Candidates(const QString &sampleIP)
     return candidates;
 }
 
+QStringList TKktScanner::NetworkHosts(const QHostAddress &network, int prefix)
+{
+    if (network.protocol() != QHostAddress::IPv4Protocol || prefix < WidestPrefix || prefix > 32)
+        return {};
+    const quint32 mask = ~quint32(0) << (32 - prefix);
+    quint32 first = network.toIPv4Address() & mask;
+    quint32 last = first | ~mask;
+    if (prefix < 31) { // the network's own address and its broadcast are no hosts
+        ++first;
+        --last;
+    }
+    QStringList hosts;
+    hosts.reserve(qsizetype(last - first) + 1);
+    for (quint64 address = first; address <= last; ++address)
+        hosts.append(QHostAddress(quint32(address)).toString());
+    return hosts;
+}
+
 void TKktScanner::Run(const TKktAddress &sample, const TCallbacks &callbacks, const std::atomic<bool> &stop) const
 {
-    const QStringList candidates = Candidates(sample.IP);
-    TConnectSweep sweep(candidates, sample.Port, FOptions);
-    TQZFRZorv740Protocol client; // one for the whole scan, without trace
-    TKktAddress host = sample;
-    for (const QString &address : candidates) {
+    Run(Candidates(sample.IP), sample, callbacks, stop);
+}
+
+void TKktScanner::Run(const QStringList &addresses, const TKktAddress &credentials, const TCallbacks &callbacks,
+                      const std::atomic<bool> &stop) const
+{
+    TConnectSweep::TOptions sweepOptions = FSweep;
+    if (sweepOptions.MaxInFlight == 0) // the checks need descriptors too
+        sweepOptions.MaxInFlight = qMax(1, TConnectSweep::DescriptorBudget() - FProbes.MaxAtOnce);
+    TConnectSweep sweep(addresses, credentials.Port, sweepOptions);
+    TKktProbeBatch checks(credentials, FProbes);
+    const auto report = [&](const TKktProbeBatch::TOutcome &outcome) {
+        if (!callbacks.Found)
+            return;
+        const TKktProbeResult &result = outcome.Result;
+        callbacks.Found({outcome.Address, credentials.Port,
+                         result.Stage == TKktProbeResult::psIdentified ? result.Model + u" №"_s + result.KktNum
+                                                                       : FailedDescription});
+    };
+    for (const QString &address : addresses) {
         if (stop)
-            break;
+            return checks.CutOffAll();
         if (callbacks.Trying)
             callbacks.Trying(address);
-        if (!sweep.Next()->Accepted) // the sweep answers in the same order
-            continue;
-        host.IP = address;
-        const TKktProbeResult result = TKktProbe::Run(client, host, [&](const TKktProbeResult &identified) {
-            if (callbacks.Found)
-                callbacks.Found({host.IP, host.Port, identified.Model + u" №"_s + identified.KktNum});
-        });
-        if (result.Stage != TKktProbeResult::psIdentified && callbacks.Found)
-            callbacks.Found({host.IP, host.Port, FailedDescription});
+        if (sweep.Next()->Accepted) // the sweep answers in the same order
+            checks.Add(address);
+        for (auto outcome = checks.Take(false); outcome && !stop; outcome = checks.Take(false))
+            report(*outcome);
     }
-    client.Disconnect();
+    // The address waited for is shown again; a stop lets its check end and
+    // cuts off the rest.
+    while (!stop && !checks.Empty()) {
+        if (callbacks.Trying)
+            callbacks.Trying(checks.Oldest());
+        report(*checks.Take(true));
+    }
 }

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +427,49 @@ TEST_F(CliTest, DiscoverFindsTheRegistersOfANetworkInAddressOrder)
     EXPECT_TRUE(lines[0]["description"].toString().contains(TLoopbackRegisters::KktNum(3)));
     EXPECT_EQ(lines[1]["address"].toString(), QStringLiteral("127.0.0.7:%1").arg(registers.Port()));
     EXPECT_EQ(Fleet.Run({"discover", "127.0.0.0/8"}).ExitCode, 2); // wider than /16: refused before any attempt
+}
+
+// The search contacts exactly the hosts of the network asked, so the login
+// and the passwords go to no host the user did not name.
+TEST_F(CliTest, DiscoverTouchesExactlyTheHostsOfTheNetworkAsked)
+{
+    TLoopbackRegisters registers;
+    const QList<int> present{3, 4, 5, 6, 7, 8, 9};
+    for (const int host : present)
+        registers.Add(host);
+    Fleet.WriteSettings();
+    const struct
+    {
+        const char *Network;
+        QList<int> Touched;
+    } cases[] = {
+        {"127.0.0.5/32", {5}},
+        {"127.0.0.4/31", {4, 5}},
+        {"127.0.0.4/30", {5, 6}}, // not the network's own address, not its broadcast
+        {"127.0.0.0/29", {3, 4, 5, 6}},
+        {"127.0.0.9/29", {9}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Network);
+        QMap<int, int> before;
+        for (const int host : present)
+            before[host] = registers.Host(host).Faults().ConnectionCount();
+        const TCliOutput output =
+            Fleet.Run({"discover", c.Network, "--port", QString::number(registers.Port()), "--json"});
+        ASSERT_EQ(output.ExitCode, 0) << output.Err.toStdString();
+        QList<int> touched;
+        for (const int host : present)
+            if (registers.Host(host).Faults().ConnectionCount() > before[host])
+                touched.append(host);
+        EXPECT_EQ(touched, c.Touched);
+        QStringList found;
+        for (const QJsonObject &line : output.JsonLines())
+            found.append(line["address"].toString());
+        QStringList expected;
+        for (const int host : c.Touched)
+            expected.append(QStringLiteral("127.0.0.%1:%2").arg(host).arg(registers.Port()));
+        EXPECT_EQ(found, expected) << output.Out.toStdString();
+    }
 }
 
 TEST_F(CliTest, FirmwareIsWrittenAndTheVersionReadOnceTheRegistersAreBack)

@@ -45,17 +45,41 @@ int CheckAndAccept(TRawFrameClient &client, const QByteArray &code)
 
 } // namespace
 
-TEST_F(TLimitsTest, ConnectionsBeyondTheLimitAreClosed)
+TEST_F(TLimitsTest, AClientBeyondTheLimitGetsTheBusyAnswerAtOnce)
 {
     Host.Settings().SetMaxConnections(2);
     TRawFrameClient &first = SessionClient();
-    SessionClient();
-    {
-        TRawFrameClient third;
-        ASSERT_TRUE(third.Connect(Host.Port()));
-        EXPECT_TRUE(third.WaitClosed());
+    Connect(); // silent, yet served
+    for (const bool asks : {false, true, false}) {
+        TRawFrameClient turnedAway;
+        ASSERT_TRUE(turnedAway.Connect(Host.Port()));
+        // Whether it waits or asks at once, the busy answer is what it reads.
+        TJsonValue refusal = asks ? turnedAway.OpenSession()
+                                        : TJson::Parse(turnedAway.ReadFrame().value_or("")).value_or(TJsonValue());
+        EXPECT_EQ(refusal["result"], rcBusy) << asks;
+        EXPECT_EQ(refusal["description"], TRefusals::Busy().Text.toStdString());
+        EXPECT_TRUE(turnedAway.WaitClosed());
     }
     EXPECT_EQ(first.Command(QStringLiteral("GetStatus"))["result"], 0);
+}
+
+// Silent clients cannot keep the register's places taken for ever.
+TEST_F(TLimitsTest, ASilentConnectionIsClosedAfterTheIdleTime)
+{
+    Host.Settings().SetMaxConnections(2);
+    Host.Settings().SetIdleMs(200);
+    TRawFrameClient &silent = Connect();
+    TRawFrameClient &quietAfterASession = SessionClient();
+    EXPECT_TRUE(silent.WaitClosed());
+    EXPECT_TRUE(quietAfterASession.WaitClosed());
+    EXPECT_TRUE(silent.Pending().isEmpty()) << "closed without an answer";
+
+    // The places are free again; a client that keeps talking keeps its own.
+    TRawFrameClient &talking = SessionClient();
+    for (int i = 0; i < 6; ++i) {
+        QThread::msleep(100);
+        ASSERT_EQ(talking.Command(QStringLiteral("GetStatus"))["result"], 0) << i;
+    }
 }
 
 TEST_F(TLimitsTest, AnUnfinishedFrameIsDroppedWhenItStallsOrTrickles)
@@ -79,7 +103,7 @@ TEST_F(TLimitsTest, AnUnfinishedFrameIsDroppedWhenItStallsOrTrickles)
     }
     EXPECT_TRUE(closed);
 
-    // Between whole frames a connection may stay quiet as long as it likes.
+    // Between whole frames a connection may stay quiet up to the idle time.
     QThread::msleep(300);
     EXPECT_EQ(bystander.Command(QStringLiteral("GetStatus"))["result"], 0);
 }

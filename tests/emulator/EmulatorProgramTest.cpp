@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace {
 
 const QString ProgramPath = QStringLiteral(ZORV_EMULATOR_PROGRAM);
@@ -145,6 +147,47 @@ TEST(TEmulatorProgramTest, DropSwitchesAimAtACommandAndItsOccurrence)
     ASSERT_TRUE(session());
     ASSERT_TRUE(client.GetStatusInfo(false));
     EXPECT_FALSE(client.StatusInfo().ShiftInfo.IsOpen) << "dropped before it was performed";
+}
+
+// Each register holds a few open files; the usual soft limit of 1024 serves
+// far fewer than the most registers. The program takes what the hard limit
+// allows and refuses, before it starts any, a count that is beyond it.
+TEST(TEmulatorProgramTest, ManyRegistersRaiseTheOpenFileLimitOrAreRefused)
+{
+    constexpr int Registers = 300;
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_max != RLIM_INFINITY && own.rlim_max < 8 * 1024)
+        GTEST_SKIP() << "the hard limit here serves no " << Registers << " registers";
+    const auto start = [](QProcess &program, rlim_t soft, rlim_t hard) {
+        program.setChildProcessModifier([soft, hard] {
+            const rlimit limit{soft, hard};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        program.start(ProgramPath, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--registers"),
+                                    QString::number(Registers)});
+    };
+    {
+        QProcess program;
+        start(program, 256, own.rlim_max);
+        int listening = 0;
+        while (listening < Registers && program.waitForReadyRead(10000))
+            while (program.canReadLine())
+                listening += program.readLine().startsWith("listening on ") ? 1 : 0;
+        EXPECT_EQ(listening, Registers) << program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished();
+    }
+    {
+        QProcess program;
+        start(program, 256, 256);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitCode(), 2);
+        const QString error = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_TRUE(error.contains(QStringLiteral("300 registers need"))) << error.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
 }
 
 } // namespace

@@ -163,6 +163,27 @@ const QList<TCase> &Cases()
          Shift, hsNoData, u"время открытия: нет данных"_s},
         {"shift state not given", [](auto &r) { Missing(r, u"shiftInfo.isOpen"_s); }, Shift, hsNoData},
 
+        // A stamp after the register's clock (or this computer's) tells no age.
+        {"shift opened in 2100",
+         [](auto &r) { ShiftOpenFor(r, -Now.secsTo(QDateTime(QDate(2100, 1, 1), QTime(0, 0)))); }, Shift,
+         hsWarning, u"№ 12 открыта 01.01.2100 00:00 — дата в будущем: проверьте часы ККТ"_s},
+        {"shift opened after the register's clock",
+         [](auto &r) { ShiftOpenFor(r, Hour); ClockOff(r, -2 * Hour); }, Shift, hsWarning, u"дата в будущем"_s},
+        {"shift a minute ahead of the clocks", [](auto &r) { ShiftOpenFor(r, -60); }, Shift, hsNormal},
+        {"shift in the future the register calls expired",
+         [](auto &r) { ShiftOpenFor(r, -Day); r.Status.ShiftInfo.Is24Expired = true; }, Shift, hsError,
+         u"больше 24 ч"_s},
+        {"unsent dated 2100",
+         [](auto &r) { UnsentSince(r, -Now.secsTo(QDateTime(QDate(2100, 1, 1), QTime(0, 0)))); }, Docs, hsWarning,
+         u"4 шт., первый № 117 от 01.01.2100 00:00 — дата в будущем: проверьте часы ККТ"_s},
+        {"notifications after the register's clock",
+         [](auto &r) {
+             r.Status.FNInfo.UnsignedNotifications_Qty = 1;
+             r.Status.FNInfo.UnsignedNotifications_FirstDateTime = At(Now.addSecs(-Hour));
+             ClockOff(r, -2 * Hour);
+         },
+         Notes, hsWarning, u"дата в будущем"_s},
+
         // Clock: more than 1 min off внимание, more than 5 min ошибка.
         {"clock 60 s fast", [](auto &r) { ClockOff(r, 60); }, Clock, hsNormal, u"спешат на 1 мин 00 с"_s},
         {"clock 61 s fast", [](auto &r) { ClockOff(r, 61); }, Clock, hsWarning},

@@ -1,3 +1,4 @@
+#include "health/HealthFindings.h"
 #include "health/HealthReading.h"
 #include "protocol/CommandTestSupport.h"
 #include "support/QStringPrinter.h"
@@ -68,6 +69,51 @@ TEST(HealthReadingTest, AStatusThatCannotBeReadEndsTheReading)
     EXPECT_FALSE(ReadHealth(bench.Client, [] { return ComputerTime; }, reading));
     EXPECT_EQ(bench.Client.ErrorCode(), 5);
     EXPECT_EQ(bench.Requests().size(), 1);
+}
+
+// A member the register gives as null is as missing as one it leaves out:
+// the record would read it as its default, a verdict the register never gave.
+TEST(HealthReadingTest, ANullMemberGivesNoVerdict)
+{
+    const auto findings = [](const QByteArray &fnInfo) {
+        TPeerClient bench;
+        bench.Peer.AnswerJson(R"({"result":0,"paperPresence":true,"lidIsClosed":true,
+            "shiftInfo":{"isOpen":false,"is24Expired":false},"checkInfo":{"status":0},"fnInfo":)" + fnInfo + "}");
+        bench.Peer.AnswerJson(R"({"result":0,"programVer":"4.2.118"})");
+        bench.Peer.AnswerJson(R"({"result":0,"dateTime":"2026-03-10T12:00:00"})");
+        bench.Peer.AnswerJson(R"({"result":5,"description":"Занято"})");
+        EXPECT_TRUE(bench.Connect());
+        THealthReading reading;
+        EXPECT_TRUE(ReadHealth(bench.Client, [] { return ComputerTime; }, reading));
+        QHash<QString, THealthFinding> rows;
+        for (const THealthFinding &finding : HealthFindings(reading, {}, ComputerTime))
+            rows.insert(finding.Check, finding);
+        return std::pair{reading.Missing, rows};
+    };
+    const QByteArray given = R"({"status":1,"flags":0,"unsignedDocs":{"qty":10,"firstNum":3,
+        "firstDateTime":"2026-02-28T12:00:00"}})";
+    const auto [givenMissing, givenRows] = findings(given);
+    EXPECT_EQ(givenRows[u"Неотправленные документы ОФД"_s].State, hsWarning);
+    EXPECT_NE(givenRows[u"Состояние ФН"_s].State, hsNoData);
+
+    const struct
+    {
+        QByteArray FnInfo;
+        QString Member;
+        QString Check;
+    } cases[] = {
+        {R"({"status":1,"unsignedDocs":{"qty":null,"firstNum":3,"firstDateTime":"2026-02-28T12:00:00"}})",
+         u"fnInfo.unsignedDocs.qty"_s, u"Неотправленные документы ОФД"_s},
+        {R"({"status":null})", u"fnInfo.status"_s, u"Состояние ФН"_s},
+        {R"({"status":1,"flags":null})", u"fnInfo.flags"_s, u"Предупреждения ФН"_s},
+        {R"(null)", u"fnInfo.expiryDate"_s, u"Срок действия ФН"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.FnInfo.toStdString());
+        const auto [missing, rows] = findings(c.FnInfo);
+        EXPECT_TRUE(missing.contains(c.Member));
+        EXPECT_EQ(HealthStateText(rows[c.Check].State), u"нет данных"_s) << rows[c.Check].Value.toStdString();
+    }
 }
 
 } // namespace

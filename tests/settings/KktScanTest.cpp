@@ -1,5 +1,6 @@
 #include "support/QStringPrinter.h"
 #include "LoopbackRegisters.h"
+#include "MuteHosts.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "settings/ConnectSweep.h"
 #include "settings/KktProbe.h"
@@ -42,16 +43,32 @@ struct TScanRecord
 
     void Run(const TKktAddress &sample, const std::function<bool(const TKktScanRow &)> &stopAfter = {})
     {
-        std::atomic<bool> stop = false;
+        TKktScanner().Run(sample, Callbacks(stopAfter), FStop);
+    }
+
+    void Run(const QStringList &addresses, const TKktAddress &credentials, const TKktProbeOptions &probes)
+    {
+        TKktScanner({}, probes).Run(addresses, credentials, Callbacks({}), FStop);
+    }
+
+    int TriedWhenStopped = -1;
+
+private:
+    TKktScanner::TCallbacks Callbacks(const std::function<bool(const TKktScanRow &)> &stopAfter)
+    {
         TKktScanner::TCallbacks callbacks;
         callbacks.Trying = [this](const QString &address) { Tried.append(address); };
-        callbacks.Found = [&](const TKktScanRow &row) {
+        callbacks.Found = [this, stopAfter](const TKktScanRow &row) {
             Rows.append(row);
-            if (stopAfter && stopAfter(row))
-                stop = true;
+            if (stopAfter && stopAfter(row) && !FStop) {
+                FStop = true;
+                TriedWhenStopped = int(Tried.size());
+            }
         };
-        TKktScanner().Run(sample, callbacks, stop);
+        return callbacks;
     }
+
+    std::atomic<bool> FStop = false;
 };
 
 TEST(KktScannerTest, CandidatesAreTheWholeSlash24)
@@ -101,6 +118,7 @@ TEST(KktScannerTest, FindsTheRegistersInAddressOrderAndFlagsAWrongPassword)
     EXPECT_EQ(scan.Rows, (QList<TKktScanRow>{{u"127.0.0.5"_s, port, Found(5)},
                                              {u"127.0.0.60"_s, port, TKktScanner::FailedDescription},
                                              {u"127.0.0.200"_s, port, Found(200)}}));
+    scan.Tried.removeDuplicates(); // an address whose check is awaited is named again
     EXPECT_EQ(scan.Tried, TKktScanner::Candidates(u"127.0.0.1"_s));
     const QStringList commands = last.Faults().Commands();
     EXPECT_EQ(commands, (QStringList{u"OpenSession"_s, u"GetCommonInfo"_s, u"Beep"_s, u"CloseSession"_s}));
@@ -124,7 +142,76 @@ TEST(KktScannerTest, StopsBeforeTheNextAddress)
     scan.Run(Sample(u"127.0.0.1"_s, registers.Port()), [](const TKktScanRow &) { return true; });
     ASSERT_EQ(scan.Rows.size(), 1);
     EXPECT_EQ(scan.Rows[0].IP, u"127.0.0.5"_s);
-    EXPECT_EQ(scan.Tried.last(), u"127.0.0.5"_s);
+    EXPECT_EQ(scan.Tried.size(), scan.TriedWhenStopped) << "nothing tried after the stop";
+}
+
+TEST(KktScannerTest, NetworkHostsAreExactlyThoseOfTheNetwork)
+{
+    const struct
+    {
+        const char *Network;
+        qsizetype Count;
+        const char *First;
+        const char *Last;
+    } cases[] = {
+        {"10.1.2.77/32", 1, "10.1.2.77", "10.1.2.77"},
+        {"10.1.2.77/31", 2, "10.1.2.76", "10.1.2.77"},
+        {"10.1.2.77/30", 2, "10.1.2.77", "10.1.2.78"},
+        {"10.1.2.77/24", 254, "10.1.2.1", "10.1.2.254"},
+        {"10.1.2.77/16", 65534, "10.1.0.1", "10.1.255.254"},
+        {"255.255.255.255/32", 1, "255.255.255.255", "255.255.255.255"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Network);
+        const QPair<QHostAddress, int> network = QHostAddress::parseSubnet(QString::fromLatin1(c.Network));
+        const QStringList hosts = TKktScanner::NetworkHosts(network.first, network.second);
+        ASSERT_EQ(hosts.size(), c.Count);
+        EXPECT_EQ(hosts.first(), QString::fromLatin1(c.First));
+        EXPECT_EQ(hosts.last(), QString::fromLatin1(c.Last));
+    }
+    EXPECT_TRUE(TKktScanner::NetworkHosts(QHostAddress(u"10.0.0.0"_s), 15).isEmpty());
+    EXPECT_TRUE(TKktScanner::NetworkHosts(QHostAddress(u"::1"_s), 128).isEmpty());
+}
+
+QStringList Loopback(const QList<int> &hosts)
+{
+    QStringList addresses;
+    for (const int host : hosts)
+        addresses.append(u"127.0.0.%1"_s.arg(host));
+    return addresses;
+}
+
+// Hosts that accept and never answer are asked side by side: each costs one
+// answer's wait, all of them together no more.
+TEST(KktScannerTest, SilentHostsAreAskedAllAtOnceAndOnlyTheAddressesGiven)
+{
+    const QList<int> silent{11, 12, 13, 14, 15, 16};
+    TMuteHosts hosts(silent + QList<int>{10, 17}, TMuteHosts::mmSilent);
+    TScanRecord scan;
+    scan.Run(Loopback(silent), Sample(u"127.0.0.1"_s, hosts.Port()), {.BudgetMs = 1500});
+    EXPECT_EQ(hosts.Contacted(), silent);
+    EXPECT_EQ(hosts.MostAskingAtOnce(), int(silent.size()));
+    QStringList failed;
+    for (const TKktScanRow &row : scan.Rows)
+        failed.append(row.Description == TKktScanner::FailedDescription ? row.IP : row.Description);
+    EXPECT_EQ(failed, Loopback(silent)) << "in address order";
+    scan.Tried.removeDuplicates();
+    EXPECT_EQ(scan.Tried, Loopback(silent));
+}
+
+// A host that answers ever so slowly would hold a check for many waits of
+// an answer; the check is cut off when its budget is spent.
+TEST(KktScannerTest, AHostThatTricklesIsCutOffAtTheBudget)
+{
+    TMuteHosts hosts({21, 22}, TMuteHosts::mmTrickle);
+    TScanRecord scan;
+    scan.Run(Loopback({21, 22}), Sample(u"127.0.0.1"_s, hosts.Port()), {.BudgetMs = 1000});
+    ASSERT_EQ(scan.Rows.size(), 2);
+    EXPECT_EQ(scan.Rows[1].Description, TKktScanner::FailedDescription);
+    // One byte in 100 ms: the client's own limit for one frame (6 s) would
+    // have taken some 60.
+    EXPECT_GT(hosts.MostTrickled(), 0);
+    EXPECT_LT(hosts.MostTrickled(), 40);
 }
 
 TEST(KktScannerTest, NothingListeningFindsNothing)

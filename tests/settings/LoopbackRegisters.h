@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,15 @@ public:
         QString error;
         EXPECT_TRUE(emulator->Start(&error)) << error.toStdString();
         FHosts.push_back(std::move(emulator));
+        FHostNumbers.push_back(host);
         return *FHosts.back();
+    }
+
+    // The register added at 127.0.0.<host>.
+    TEmulatorHost &Host(int host)
+    {
+        const auto at = std::find(FHostNumbers.begin(), FHostNumbers.end(), host);
+        return *FHosts.at(size_t(at - FHostNumbers.begin()));
     }
 
     static QString KktNum(int host) { return QStringLiteral("07400000000%1").arg(host, 3, 10, QLatin1Char('0')); }
@@ -48,4 +57,5 @@ public:
 private:
     quint16 FPort;
     std::vector<std::unique_ptr<TEmulatorHost>> FHosts;
+    std::vector<int> FHostNumbers;
 };
