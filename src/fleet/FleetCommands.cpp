@@ -173,6 +173,7 @@ TFleetTask Health(const TFleetContext &context)
         result.Data = {{"worst", Text(HealthStateText(worst))}, {"findings", rows}};
         result.Summary = HealthStateText(worst) + (notes.isEmpty() ? QString() : u": "_s + notes.join(u", "_s));
         result.Text = lines.join(u'\n');
+        result.Findings = findings;
         result.Snapshot = SnapshotOf(context, session.Target(), reading.Status, u"health"_s);
         result.Snapshot->Worst = HealthStateText(worst);
         result.Snapshot->Data = QString::fromStdString(result.Data.dump());

@@ -1,5 +1,7 @@
 #include "health/ui/HealthTable.h"
 
+#include "health/ui/HealthStateLook.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyle>
@@ -10,47 +12,11 @@ namespace {
 
 enum TColumn { colCheck, colState, colValue, colAdvice, colCount };
 
-QIcon StateIcon(const QStyle &style, THealthState state)
-{
-    switch (state) {
-    case hsNormal:
-        return style.standardIcon(QStyle::SP_DialogApplyButton);
-    case hsWarning:
-        return style.standardIcon(QStyle::SP_MessageBoxWarning);
-    case hsError:
-        return style.standardIcon(QStyle::SP_MessageBoxCritical);
-    case hsInfo:
-        return style.standardIcon(QStyle::SP_MessageBoxInformation);
-    case hsNoData:
-        break;
-    }
-    return style.standardIcon(QStyle::SP_MessageBoxQuestion);
-}
-
 QTableWidgetItem *NewItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
-}
-
-// The colour of a state's text on the palette's base colour.
-QColor StateColour(THealthState state, const QPalette &palette)
-{
-    // Dark base: light tones; light base: deep ones.
-    const bool dark = palette.color(QPalette::Base).lightness() < 128;
-    switch (state) {
-    case hsNormal:
-        return dark ? QColor(0x7d, 0xdc, 0x8f) : QColor(0x1b, 0x7a, 0x32);
-    case hsWarning:
-        return dark ? QColor(0xff, 0xc8, 0x57) : QColor(0x9a, 0x5b, 0x00);
-    case hsError:
-        return dark ? QColor(0xff, 0x85, 0x85) : QColor(0xc0, 0x1f, 0x1f);
-    case hsInfo:
-    case hsNoData:
-        break;
-    }
-    return palette.color(QPalette::Text);
 }
 
 } // namespace
@@ -102,8 +68,8 @@ void THealthTable::Paint()
     for (int row = 0; row < FFindings.size() && row < rowCount(); ++row) {
         QTableWidgetItem *item = this->item(row, colState);
         const THealthState state = FFindings[row].State;
-        item->setIcon(StateIcon(*style(), state));
-        item->setForeground(StateColour(state, palette()));
+        item->setIcon(HealthStateIcon(*style(), state));
+        item->setForeground(HealthStateColour(state, palette()));
         QFont font = item->font();
         font.setBold(state == hsWarning || state == hsError);
         item->setFont(font);
