@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TFleetSession;
@@ -31,6 +32,7 @@ struct TFleetResult
     QString Summary = {};      // the one line of the table
     QString Text = {};         // a long text (a document) shown below the table
     QList<THealthFinding> Findings = {}; // health: the verdict of every check
+    std::shared_ptr<const THealthReading> Reading = {}; // health: what the register told
     std::optional<TFleetSnapshot> Snapshot = {}; // what the history keeps of it
 };
 

@@ -6,13 +6,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The check of "Проверка ККТ" each verdict column shows.
 struct TCheckColumn
 {
     TOverviewColumn Column;
     QString Check;
 };
 
+// The check of "Проверка ККТ" whose verdict colours each column.
 const std::array<TCheckColumn, 6> &CheckColumns()
 {
     static const std::array<TCheckColumn, 6> columns = {{
@@ -47,6 +47,62 @@ QString Before(const std::optional<qint64> &was, const std::optional<qint64> &no
     return u" (было "_s + QString::number(*was) + unit + u")"_s;
 }
 
+QString Signed(qint64 secs)
+{
+    const qint64 size = std::llabs(secs);
+    const QString sign = secs < 0 ? u"−"_s : u"+"_s;
+    if (size < 60)
+        return sign + QString::number(size) + u" с"_s;
+    if (size < 3600)
+        return sign + QString::number(size / 60) + u" мин"_s;
+    return sign + QString::number(size / 3600) + u" ч "_s + QString::number(size % 3600 / 60) + u" мин"_s;
+}
+
+QString QueueText(int qty, const TDateTime &first, const QDateTime &now)
+{
+    if (qty <= 0)
+        return u"0"_s;
+    const QDateTime oldest = first.ToQDateTime();
+    if (first.IsZero() || !oldest.isValid())
+        return QString::number(qty);
+    return u"%1, %2 дн."_s.arg(qty).arg(qMax<qint64>(0, oldest.secsTo(now) / 86400));
+}
+
+// A cell's few words; the check's whole verdict goes into its tool tip. Only
+// called for a check whose finding had the data it needs.
+QString ShortText(TOverviewColumn column, const THealthReading &reading, const QDateTime &now)
+{
+    const TStatusInfo &status = reading.Status;
+    const TFNInfo &fn = status.FNInfo;
+    switch (column) {
+    case ocShift: {
+        const TShiftInfo &shift = status.ShiftInfo;
+        if (!shift.IsOpen)
+            return u"закрыта"_s;
+        const QDateTime opened = shift.LastOpen.ToQDateTime();
+        return shift.LastOpen.IsZero() || !opened.isValid()
+                   ? u"№ %1 открыта"_s.arg(shift.Num)
+                   : u"№ %1 с %2"_s.arg(shift.Num).arg(opened.toString(u"dd.MM HH:mm"_s));
+    }
+    case ocFnExpiry: {
+        const qint64 days = now.date().daysTo(fn.ExpiryDate.ToQDateTime().date());
+        return days < 0 ? u"истёк"_s : QString::number(days) + u" дн."_s;
+    }
+    case ocUnsentDocs:
+        return QueueText(fn.UnsignedDocs_Qty, fn.UnsignedDocs_FirstDateTime, now);
+    case ocUnsentNotifications:
+        return QueueText(fn.UnsignedNotifications_Qty, fn.UnsignedNotifications_FirstDateTime, now);
+    case ocReceipt:
+        return status.CheckInfo.Status == 0 ? u"нет"_s : u"№ "_s + QString::number(status.CheckInfo.Num);
+    case ocClock: {
+        const qint64 offset = reading.ComputerClock.secsTo(reading.KktClock->ToQDateTime());
+        return offset == 0 ? u"точно"_s : Signed(offset);
+    }
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString OverviewColumnCaption(int column)
@@ -57,19 +113,19 @@ QString OverviewColumnCaption(int column)
     case ocAddress:
         return u"Адрес"_s;
     case ocKktNum:
-        return u"Заводской номер"_s;
+        return u"ЗН ККТ"_s;
     case ocState:
-        return u"Состояние"_s;
+        return u"Итог"_s;
     case ocShift:
         return u"Смена"_s;
     case ocFnExpiry:
-        return u"Срок ФН"_s;
+        return u"ФН"_s;
     case ocUnsentDocs:
-        return u"Документы ОФД"_s;
+        return u"В ОФД"_s;
     case ocUnsentNotifications:
-        return u"Уведомления ОИСМ"_s;
+        return u"В ОИСМ"_s;
     case ocReceipt:
-        return u"Открытый чек"_s;
+        return u"Чек"_s;
     case ocClock:
         return u"Часы"_s;
     case ocReadAt:
@@ -95,7 +151,8 @@ TOverviewCell TOverviewRow::Cell(int column) const
             return {.Text = HealthStateText(hsError), .State = hsError, .ToolTip = Error};
         return {.Text = HealthStateText(Worst), .State = Worst};
     case ocReadAt:
-        return {.Text = ReadAt.isValid() ? ReadAt.toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString()};
+        return {.Text = ReadAt.isValid() ? ReadAt.toString(u"HH:mm:ss"_s) : QString(),
+                .ToolTip = ReadAt.isValid() ? ReadAt.toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString()};
     default:
         break;
     }
@@ -128,8 +185,10 @@ TOverviewRow OverviewRowOf(const TFleetResult &result, const std::optional<TFlee
     for (const TCheckColumn &column : CheckColumns()) {
         TOverviewCell cell{.Text = HealthStateText(hsNoData), .State = hsNoData};
         for (const THealthFinding &finding : result.Findings)
-            if (finding.Check == column.Check)
-                cell = {.Text = finding.Value, .State = finding.State, .ToolTip = finding.Advice};
+            if (finding.Check == column.Check && finding.State != hsNoData && result.Reading)
+                cell = {.Text = ShortText(column.Column, *result.Reading, readAt),
+                        .State = finding.State,
+                        .ToolTip = finding.Value + (finding.Advice.isEmpty() ? QString() : u"\n"_s + finding.Advice)};
         row.Checks.append(cell);
     }
     if (previous && result.Snapshot) {

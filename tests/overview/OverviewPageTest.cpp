@@ -47,8 +47,10 @@ protected:
                                                   Register(u"Касса 5"_s, RefusedPort()), wrongPassword}));
     }
 
+    // The page as the user opens it, in the window on the screen.
     TOverviewPage &ShowPage()
     {
+        Form->show();
         Form->SelectPage(ptOverview);
         return *PageOf<TOverviewPage>(ptOverview);
     }
@@ -86,14 +88,14 @@ TEST_F(OverviewPageTest, ReadsEveryRegisterOnceShownEachRowWithItsOwnState)
     EXPECT_EQ(RowOf(page, 1).Phase, opRead);
     EXPECT_EQ(RowOf(page, 1).Cell(ocFnExpiry).State, hsNormal);
     EXPECT_EQ(RowOf(page, 2).Cell(ocFnExpiry).State, hsWarning);
-    EXPECT_TRUE(RowOf(page, 2).Cell(ocFnExpiry).Text.contains(u"10 дн."_s)) << RowOf(page, 2).Cell(ocFnExpiry).Text;
+    EXPECT_EQ(RowOf(page, 2).Cell(ocFnExpiry).Text, u"10 дн."_s);
     EXPECT_EQ(RowOf(page, 3).Cell(ocUnsentDocs).State, hsError);
     EXPECT_EQ(RowOf(page, 4).Cell(ocShift).State, hsError);
-    EXPECT_TRUE(RowOf(page, 4).Cell(ocShift).Text.contains(u"41"_s)) << RowOf(page, 4).Cell(ocShift).Text;
+    EXPECT_TRUE(RowOf(page, 4).Cell(ocShift).Text.startsWith(u"№ 41 с "_s)) << RowOf(page, 4).Cell(ocShift).Text.toStdString();
     EXPECT_EQ(RowOf(page, 5).Phase, opFailed);
-    EXPECT_TRUE(RowOf(page, 5).Error.startsWith(u"Нет связи с ККТ"_s)) << RowOf(page, 5).Error;
+    EXPECT_TRUE(RowOf(page, 5).Error.startsWith(u"Нет связи с ККТ"_s)) << RowOf(page, 5).Error.toStdString();
     EXPECT_EQ(RowOf(page, 6).Phase, opFailed);
-    EXPECT_TRUE(RowOf(page, 6).Error.startsWith(u"Ошибка связи с ККТ"_s)) << RowOf(page, 6).Error;
+    EXPECT_TRUE(RowOf(page, 6).Error.contains(u"аутентификации"_s)) << RowOf(page, 6).Error.toStdString();
     EXPECT_EQ(RowOf(page, 1).KktNum.isEmpty(), false);
     EXPECT_TRUE(Find<QLabel>(u"OverviewProgressLabel"_s)->text().contains(u"без ответа: 2"_s));
 
@@ -134,7 +136,7 @@ TEST_F(OverviewPageTest, AbortLeavesTheRestUnreadAndNoExchangeRunning)
     // Nothing waited for the answers that would have taken a minute.
     for (int number : {1, 2, 3, 4}) {
         EXPECT_EQ(RowOf(page, number).Phase, opFailed) << number;
-        EXPECT_TRUE(RowOf(page, number).Error.contains(u"прерван"_s)) << RowOf(page, number).Error;
+        EXPECT_TRUE(RowOf(page, number).Error.contains(u"прерван"_s)) << RowOf(page, number).Error.toStdString();
     }
     EXPECT_TRUE(Find<QLabel>(u"OverviewProgressLabel"_s)->text().contains(u"Опрос прерван"_s));
     EXPECT_TRUE(Find<QPushButton>(u"OverviewRefreshButton"_s)->isEnabled());

@@ -37,9 +37,17 @@ void AwaitRefresh(TOverviewPage &page)
 QWidget *ShopOverview(TShotRig &rig)
 {
     auto *shop = new TShopRegisters(&rig.Form);
-    for (TEmulatorHost &host : shop->Hosts)
-        host.Start();
     std::array<TEmulatorHost, 6> &hosts = shop->Hosts;
+    // Every register starts healthy: nothing waits for the ОФД, the servers answer.
+    const auto healthy = [](TEmulatorHost &host) {
+        host.WithState([](TRegisterState &state) { state.FiscalDrive.UnsignedDocs = {}; });
+        host.WithState([](TRegisterState &state) { state.FiscalDrive.Notifications.clear(); });
+    };
+    healthy(rig.Host);
+    for (TEmulatorHost &host : hosts) {
+        host.Start();
+        healthy(host);
+    }
     hosts[0].WithState([](TRegisterState &state) {
         state.FiscalDrive.ExpiryDate = TDateTime::FromDate(QDate::currentDate().addDays(10));
     });

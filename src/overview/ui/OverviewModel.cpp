@@ -74,12 +74,16 @@ QVariant TOverviewModel::data(const QModelIndex &index, int role) const
         return {};
     const TOverviewRow &row = FRows[index.row()];
     const TOverviewCell cell = row.Cell(index.column());
+    // The state column shows its icon; a listener hears the word.
+    const bool iconOnly = index.column() == ocState && row.Phase != opWaiting;
     switch (role) {
     case Qt::DisplayRole:
+        return iconOnly ? QVariant() : cell.Text;
     case Qt::AccessibleTextRole:
         return cell.Text;
     case Qt::ToolTipRole:
-        return cell.ToolTip.isEmpty() ? QVariant() : cell.ToolTip;
+        // A cell too narrow for its text shows it whole here.
+        return cell.ToolTip.isEmpty() ? cell.Text : cell.Text + u"\n"_s + cell.ToolTip;
     case Qt::ForegroundRole:
         return cell.State == hsInfo ? QVariant() : HealthStateColour(cell.State, FView.palette());
     case Qt::DecorationRole:

@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The columns' shares of the table's width until the user sets their own.
-const QList<int> DefaultShares = {12, 12, 12, 9, 14, 14, 14, 14, 10, 12, 13};
+const QList<int> DefaultShares = {17, 16, 16, 5, 13, 8, 9, 9, 6, 8, 9};
 
 QList<int> SavedShares(const TSettings &settings)
 {
