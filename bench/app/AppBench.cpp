@@ -16,6 +16,7 @@
 // real X server: scripts/coldstart.sh. The ProbeFirst runs are the baseline
 // of the former order, the probe made before the window is shown.
 #include "SilentPort.h"
+#include "WindowProbes.h"
 #include "app/MainForm.h"
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
@@ -47,50 +48,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr int AnswerDelayMs = 3000;
-
-class TSilentDialogs final : public TDialogService
-{
-public:
-    void ShowMessage(const QString &, const QString &text, TMessageIcon) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-    }
-    TDialogAnswer Ask(const QString &, const QString &, TMessageIcon, TDialogButtons) override { return daCancel; }
-    QString OpenFileName(const TFileDialogSpec &) override { return QString(); }
-    QString SaveFileName(const TFileDialogSpec &) override { return QString(); }
-    void OpenFolder(const QString &) override {}
-    bool ExecDialog(QDialog &) override { return false; }
-};
-
-// Notes the longest time between two ticks of a 10 ms timer.
-class THeartbeat
-{
-public:
-    THeartbeat()
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-        FClock.start();
-        FTimer.start();
-    }
-    void Tick()
-    {
-        const qint64 now = FClock.elapsed();
-        FLongest = std::max(FLongest, now - FLast);
-        FLast = now;
-    }
-    qint64 Longest()
-    {
-        QCoreApplication::processEvents(); // the tick a blocked thread owes
-        return FLongest;
-    }
-
-private:
-    QTimer FTimer;
-    QElapsedTimer FClock;
-    qint64 FLast = 0;
-    qint64 FLongest = 0;
-};
 
 struct TSettingsDir
 {

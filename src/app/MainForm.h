@@ -62,6 +62,7 @@ public:
     QString KktNum() const override { return FKktNum; }
     void SelectPage(int tag) override;
     bool CheckCashierSettings(TMemo *memo) override;
+    void ChooseKkt(int number) override;
     bool TryBeginOperation() override;
     void EndOperation() override;
 

@@ -61,6 +61,13 @@ void TMainForm::KktMenuItemClick(int number)
     SelectKkt(number);
 }
 
+void TMainForm::ChooseKkt(int number)
+{
+    for (QAction *action : FKktMenuGroup->actions())
+        action->setChecked(action->data().toInt() == number);
+    KktMenuItemClick(number);
+}
+
 void TMainForm::SelectKkt(int number)
 {
     ApplyKkt(number);

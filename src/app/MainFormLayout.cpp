@@ -6,6 +6,7 @@
 #include "config/ui/ConfigPages.h"
 #include "fiscal/ui/FiscalPages.h"
 #include "health/ui/HealthPages.h"
+#include "overview/ui/OverviewPages.h"
 #include "receipts/ui/ReceiptPages.h"
 #include "service/ui/ServicePages.h"
 #include "shell/UiWaiter.h"
@@ -40,6 +41,7 @@ struct TNavNode
 const QList<TNavNode> &NavNodes()
 {
     static const QList<TNavNode> nodes = {
+        {u"Обзор касс"_s, ptOverview, {}},
         {u"Информация о ККТ"_s, ptInfo, {}},
         {u"Состояние ККТ"_s, ptState, {}},
         {u"Проверка ККТ"_s, ptHealth, {}},
@@ -194,7 +196,8 @@ void TMainForm::BuildTree(QWidget *parent)
 
 void TMainForm::BuildPages()
 {
-    QList<TPageFrame *> pages = {new TInfoPage(*this, FKktMenu), new TStatePage(*this)};
+    QList<TPageFrame *> pages = CreateOverviewPages(*this);
+    pages += {new TInfoPage(*this, FKktMenu), new TStatePage(*this)};
     pages += CreateHealthPages(*this);
     pages += CreateFiscalPages(*this);
     pages += CreateReceiptPages(*this);

@@ -176,6 +176,8 @@ TFleetTask Health(const TFleetContext &context)
                        {"measures", FleetState::MeasuresJson(reading, context.Now())}};
         result.Summary = HealthStateText(worst) + (notes.isEmpty() ? QString() : u": "_s + notes.join(u", "_s));
         result.Text = lines.join(u'\n');
+        result.Findings = findings;
+        result.Reading = std::make_shared<const THealthReading>(reading);
         result.Snapshot = SnapshotOf(context, session.Target(), reading.Status, u"health"_s);
         result.Snapshot->Worst = HealthStateText(worst);
         result.Snapshot->Data = QString::fromStdString(result.Data.dump());

@@ -1,6 +1,7 @@
 #include "fleet/FleetRunner.h"
 
 #include "fleet/FleetSession.h"
+#include "fleet/FleetStop.h"
 
 #include <QString>
 
@@ -29,10 +30,16 @@ TConnectionParams ParamsFor(const TFleetTarget &target, TConnectionParams params
 
 } // namespace
 
-TFleetResult TFleetRunner::RunOne(const TFleetTarget &target, const TFleetTask &task, const TConnectionParams &base)
+TFleetResult TFleetRunner::RunOne(const TFleetTarget &target, const TFleetTask &task, const TConnectionParams &base,
+                                  TFleetStop *stop)
 {
     TFleetResult result{.Target = target};
-    TFleetSession session(target, ParamsFor(target, base));
+    if (stop && stop->Requested()) {
+        result.ErrorCode = -1;
+        result.ErrorMessage = u"Не опрошена: опрос прерван"_s;
+        return result;
+    }
+    TFleetSession session(target, ParamsFor(target, base), stop);
     // Every result names the register by its factory number, read first.
     const bool identified =
         session.Open() && session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); });
@@ -56,6 +63,7 @@ void TFleetRunner::Run(const QList<TFleetTarget> &targets, const TFleetTask &tas
 {
     const int count = int(targets.size());
     std::vector<std::optional<TFleetResult>> results(count);
+    std::vector<bool> taken(count, false);
     std::mutex mutex;
     std::condition_variable arrived;
     std::atomic<int> next = 0;
@@ -64,7 +72,7 @@ void TFleetRunner::Run(const QList<TFleetTarget> &targets, const TFleetTask &tas
 
     const auto work = [&] {
         for (int i = next++; i < count; i = next++) {
-            TFleetResult result = RunOne(targets.at(i), task, options.Connection);
+            TFleetResult result = RunOne(targets.at(i), task, options.Connection, options.Stop);
             const std::lock_guard lock(mutex);
             ++done;
             failed += result.Ok ? 0 : 1;
@@ -79,14 +87,24 @@ void TFleetRunner::Run(const QList<TFleetTarget> &targets, const TFleetTask &tas
         workers.emplace_back(work);
 
     int handed = 0;
+    int first = 0; // every result before it has been handed over
     std::unique_lock lock(mutex);
     while (handed < count) {
         arrived.wait_for(lock, ProgressInterval);
         std::vector<TFleetResult> ready;
-        for (; handed < count && results[handed]; ++handed) {
-            ready.push_back(std::move(*results[handed]));
-            results[handed].reset();
+        for (int i = first; i < count; ++i) {
+            if (!results[i]) {
+                if (options.Order == TFleetOrder::Targets)
+                    break;
+                continue;
+            }
+            ready.push_back(std::move(*results[i]));
+            results[i].reset();
+            taken[i] = true;
+            ++handed;
         }
+        while (first < count && taken[first])
+            ++first;
         const int doneNow = done;
         const int failedNow = failed;
         lock.unlock();

@@ -3,6 +3,7 @@
 #include "common/ByName.h"
 #include "fleet/FleetHistory.h"
 #include "fleet/FleetTarget.h"
+#include "health/HealthFindings.h"
 #include "shell/ConnectionParams.h"
 
 #include <nlohmann/json.hpp>
@@ -11,9 +12,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TFleetSession;
+class TFleetStop;
 
 // What one command did on one register.
 struct TFleetResult
@@ -28,6 +31,8 @@ struct TFleetResult
     nlohmann::ordered_json Data = nlohmann::ordered_json::object();
     QString Summary = {};      // the one line of the table
     QString Text = {};         // a long text (a document) shown below the table
+    QList<THealthFinding> Findings = {}; // health: the verdict of every check
+    std::shared_ptr<const THealthReading> Reading = {}; // health: what the register told
     std::optional<TFleetSnapshot> Snapshot = {}; // what the history keeps of it
 };
 
@@ -35,10 +40,13 @@ struct TFleetResult
 // runner takes the error from the session.
 using TFleetTask = std::function<bool(TFleetSession &, TFleetResult &)>;
 
+// In which order results are handed over: the targets' (each as soon as it
+// and every one before it are done: a table in list order), or as they come.
+enum class TFleetOrder { Targets, Arrival };
+
 // Runs a command over registers, at most Jobs at a time, each on a thread
 // of its own with its own client; a failing register never stops the
-// others. Results are handed over on the calling thread in the order of
-// the targets, each as soon as it and every one before it are done.
+// others. Results are handed over on the calling thread in the Order asked.
 class TFleetRunner
 {
 public:
@@ -52,9 +60,14 @@ public:
         std::function<void(const TFleetResult &)> Done = {};
         // Now and then while work goes on: results in so far, failures among them.
         std::function<void(int done, int failed)> Progress = {};
+        // Set from another thread: registers not yet begun are left out
+        // (their results say so) and the exchanges under way abandoned.
+        TFleetStop *Stop = nullptr;
+        TFleetOrder Order = TFleetOrder::Targets;
     };
 
     static void Run(const QList<TFleetTarget> &targets, const TFleetTask &task, const TOptions &options);
     // One register, on the calling thread.
-    static TFleetResult RunOne(const TFleetTarget &target, const TFleetTask &task, const TConnectionParams &base);
+    static TFleetResult RunOne(const TFleetTarget &target, const TFleetTask &task, const TConnectionParams &base,
+                               TFleetStop *stop = nullptr);
 };

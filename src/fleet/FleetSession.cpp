@@ -2,8 +2,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TFleetSession::TFleetSession(const TFleetTarget &target, const TConnectionParams &params)
-    : FTarget(target), FParams(params)
+TFleetSession::TFleetSession(const TFleetTarget &target, const TConnectionParams &params, TFleetStop *stop)
+    : FTarget(target), FParams(params), FStop(stop), FStopGuard(stop, FClient)
 {
     FClient.SetLogParams(params.LogEnabled, params.LogDirectory);
     // Many registers share the day's trace file at once.
@@ -43,6 +43,7 @@ bool TFleetSession::Run(const TCommand &command, const TOutcomeProbe &probe)
         TQZFRZorv740Protocol fresh;
         fresh.SetLogParams(FParams.LogEnabled, FParams.LogDirectory);
         fresh.SetTraceLabel(FTarget.Address());
+        const TFleetStopGuard guard(FStop, fresh);
         bool reached = false;
         FOutcome = probe.Probe(fresh, FParams, reached).Line;
     }

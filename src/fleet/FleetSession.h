@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fleet/FleetStop.h"
 #include "fleet/FleetTarget.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "shell/ConnectionParams.h"
@@ -20,7 +21,8 @@ class TFleetSession
 public:
     using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 
-    TFleetSession(const TFleetTarget &target, const TConnectionParams &params);
+    // stop, when given, can abandon every exchange of the session.
+    TFleetSession(const TFleetTarget &target, const TConnectionParams &params, TFleetStop *stop = nullptr);
     ~TFleetSession();
     TFleetSession(const TFleetSession &) = delete;
     TFleetSession &operator=(const TFleetSession &) = delete;
@@ -51,6 +53,8 @@ private:
     TFleetTarget FTarget;
     TConnectionParams FParams;
     TQZFRZorv740Protocol FClient;
+    TFleetStop *FStop;
+    TFleetStopGuard FStopGuard;
     QString FHeadline;
     int FErrorCode = 0;
     QString FErrorMessage;

@@ -67,6 +67,11 @@ inline const TIntKey HealthClockErrorSecs{u"Health"_s, u"ClockErrorSecs"_s, 300}
 // "postgresql://user@host/dbname"; empty: a file in the data folder.
 inline const TTextKey FleetDatabase{u"Fleet"_s, u"Database"_s, QString()};
 
+// "Обзор касс": its columns' widths ("120,90,…"; empty: the page's own
+// shares) and whether each read goes into the history.
+inline const TTextKey OverviewColumnWidths{u"Overview"_s, u"ColumnWidths"_s, QString()};
+inline const TBoolKey OverviewWriteHistory{u"Overview"_s, u"WriteHistory"_s, false};
+
 // The window's size when nothing is saved; a maximised window keeps its
 // normal size and place here.
 inline const TIntKey MainFormWidth{u"MainForm"_s, u"Width"_s, 880};

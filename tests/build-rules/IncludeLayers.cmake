@@ -12,7 +12,8 @@ set(floors
   "fiscal=5" "receipts=5" "config=5" "service=5" "health=5"
   "fiscal/ui=6" "receipts/ui=6" "config/ui=6" "service/ui=6" "health/ui=6"
   "fleet=6"
-  "app=7" "cli=7")
+  "overview=7" "overview/ui=8"
+  "app=9" "cli=7")
 
 function(floor_of path out_part out_floor)
   set(best_part "")

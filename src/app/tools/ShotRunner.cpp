@@ -29,7 +29,7 @@ void Settle()
 
 QList<TShot> AllShots()
 {
-    return AppShots() + FiscalShots() + ReceiptShots() + ConfigShots() + ServiceShots() + HealthShots();
+    return OverviewShots() + AppShots() + FiscalShots() + ReceiptShots() + ConfigShots() + ServiceShots() + HealthShots();
 }
 
 bool ParseShotLook(const QString &text, TShotLook &look)

@@ -60,6 +60,7 @@ QList<TShot> ReceiptShots();
 QList<TShot> ConfigShots();
 QList<TShot> ServiceShots();
 QList<TShot> HealthShots();
+QList<TShot> OverviewShots();
 
 // Clicks the push button with the object name somewhere in the window.
 void ClickButton(TMainForm &form, const QString &name);

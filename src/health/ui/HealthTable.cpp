@@ -1,6 +1,6 @@
 #include "health/ui/HealthTable.h"
 
-#include "health/HealthColours.h"
+#include "health/ui/HealthStateLook.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -12,37 +12,11 @@ namespace {
 
 enum TColumn { colCheck, colState, colValue, colAdvice, colCount };
 
-QIcon StateIcon(const QStyle &style, THealthState state)
-{
-    switch (state) {
-    case hsNormal:
-        return style.standardIcon(QStyle::SP_DialogApplyButton);
-    case hsWarning:
-        return style.standardIcon(QStyle::SP_MessageBoxWarning);
-    case hsError:
-        return style.standardIcon(QStyle::SP_MessageBoxCritical);
-    case hsInfo:
-        return style.standardIcon(QStyle::SP_MessageBoxInformation);
-    case hsNoData:
-        break;
-    }
-    return style.standardIcon(QStyle::SP_MessageBoxQuestion);
-}
-
 QTableWidgetItem *NewItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
-}
-
-// The colour of a state's text on the palette's base colour.
-QColor StateColour(THealthState state, const QPalette &palette)
-{
-    // Dark base: light tones; light base: deep ones.
-    const THealthColours colours = HealthColours(state);
-    const QString name = palette.color(QPalette::Base).lightness() < 128 ? colours.DarkText : colours.Text;
-    return name.isEmpty() ? palette.color(QPalette::Text) : QColor(name);
 }
 
 } // namespace
@@ -94,8 +68,8 @@ void THealthTable::Paint()
     for (int row = 0; row < FFindings.size() && row < rowCount(); ++row) {
         QTableWidgetItem *item = this->item(row, colState);
         const THealthState state = FFindings[row].State;
-        item->setIcon(StateIcon(*style(), state));
-        item->setForeground(StateColour(state, palette()));
+        item->setIcon(HealthStateIcon(*style(), state));
+        item->setForeground(HealthStateColour(state, palette()));
         QFont font = item->font();
         font.setBold(state == hsWarning || state == hsError);
         item->setFont(font);

@@ -27,6 +27,7 @@ enum TPageTag {
     ptCloseFn = 15,
     ptReceipt = 16,
     ptHealth = 17,
+    ptOverview = 18,
 };
 
 // One page of the main window: its tag, a header strip and a body that the

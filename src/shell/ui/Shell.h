@@ -43,6 +43,8 @@ public:
     // tells every page; KktNum() gives it back.
     virtual void ShowKktNum(const QString &kktNum) = 0;
     virtual QString KktNum() const = 0;
+    // Makes register n of the list (1-based) current, as "Выбор кассы" does.
+    virtual void ChooseKkt(int number) = 0;
     // Selects the navigation node with the tag, which shows its page.
     virtual void SelectPage(int tag) = 0;
     // Shows the page with the tag without touching the navigation tree.
