@@ -8,6 +8,7 @@
 #include "WindowProbes.h"
 #include "app/MainForm.h"
 #include "fleet/FleetRunner.h"
+#include "overview/ui/OverviewModel.h"
 #include "overview/ui/OverviewPage.h"
 #include "settings/AesGcmSecretProtector.h"
 #include "settings/KktList.h"
