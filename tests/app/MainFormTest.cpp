@@ -109,20 +109,21 @@ TEST_F(MainFormTest, TreeHasEveryNodeWithItsTagAndEveryPageItsHeader)
     QStringList nodes;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         nodes << (*it)->text(0) + u"="_s + QString::number((*it)->data(0, Qt::UserRole).toInt());
-    EXPECT_EQ(nodes, (QStringList{u"Информация о ККТ=0"_s, u"Состояние ККТ=1"_s, u"Проверка ККТ=17"_s,
+    EXPECT_EQ(nodes, (QStringList{u"Обзор касс=18"_s, u"Информация о ККТ=0"_s, u"Состояние ККТ=1"_s, u"Проверка ККТ=17"_s,
                                   u"Регистрация ККТ=3"_s, u"Кассовая смена=4"_s, u"Кассовый чек=16"_s,
                                   u"Отчеты ФН=5"_s, u"Сервис ФН=12"_s, u"Сервис ККТ=14"_s, u"Прочее=13"_s,
                                   u"Параметры ККТ=2"_s, u"Опции=8"_s,
                                   u"Параметры чека=6"_s, u"Пользователи=7"_s, u"Сетевые интерфейсы=9"_s,
                                   u"Сетевые протоколы=10"_s, u"Серверы=11"_s}));
-    EXPECT_EQ(tree->topLevelItem(10)->childCount(), 6);
+    EXPECT_EQ(tree->topLevelItem(11)->childCount(), 6);
 
     const struct
     {
         int Tag;
         QString Name;
         QString Header;
-    } pages[] = {{ptInfo, u"Page_Info"_s, u"Общая информация о ККТ"_s},
+    } pages[] = {{ptOverview, u"Page_Overview"_s, u"Обзор касс"_s},
+                 {ptInfo, u"Page_Info"_s, u"Общая информация о ККТ"_s},
                  {ptState, u"Page_State"_s, u"Состояние ККТ"_s},
                  {ptHealth, u"Page_Health"_s, u"Проверка ККТ"_s},
                  {ptReg, u"Page_Reg"_s, u"Регистрация ККТ"_s},
