@@ -69,11 +69,12 @@ QWidget *ShopOverview(TShotRig &rig)
     const auto entry = [](const QString &name, quint16 port, const QString &pass = u"30"_s) {
         return TKktEntry{name, u"127.0.0.1"_s, port, u"Talvoni"_s, u"admin"_s, pass};
     };
-    hosts[4].Stop(); // switched off: nothing listens on its port any more
+    const quint16 switchedOff = hosts[4].Port();
+    hosts[4].Stop(); // nothing listens on its port any more
     TKktList::WriteAll(rig.Form.Settings(),
                        {entry(u"Касса 1 (стенд)"_s, rig.Host.Port()), entry(u"Касса 2"_s, hosts[0].Port()),
                         entry(u"Касса 3"_s, hosts[1].Port()), entry(u"Касса 4"_s, hosts[2].Port()),
-                        entry(u"Касса 5"_s, hosts[3].Port()), entry(u"Касса 6 (склад)"_s, hosts[4].Port()),
+                        entry(u"Касса 5"_s, hosts[3].Port()), entry(u"Касса 6 (склад)"_s, switchedOff),
                         entry(u"Касса 7"_s, hosts[5].Port(), u"31"_s), entry(u"Касса 8"_s, hosts[5].Port())});
     auto &page = dynamic_cast<TOverviewPage &>(*rig.Form.Page(ptOverview));
     AwaitRefresh(page); // the first showing's read of the list as it was

@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The columns' shares of the table's width until the user sets their own.
-const QList<int> DefaultShares = {17, 16, 16, 5, 13, 8, 9, 9, 6, 8, 9};
+const QList<int> DefaultShares = {15, 15, 14, 5, 13, 8, 8, 8, 6, 8, 12};
 
 QList<int> SavedShares(const TSettings &settings)
 {
@@ -62,6 +62,8 @@ TOverviewPage::TOverviewPage(TShell &shell)
     FTable->setWordWrap(false);
     FTable->setTextElideMode(Qt::ElideRight);
     FTable->verticalHeader()->hide();
+    // The shares decide the widths: a wider least width would push the last column out of sight.
+    FTable->horizontalHeader()->setMinimumSectionSize(FTable->fontMetrics().horizontalAdvance(u"00"_s));
     FitColumnsToWidth(FTable, SavedShares(shell.Settings()));
     FHistoryCheckBox->setObjectName(u"OverviewHistoryCheckBox"_s);
     FHistoryCheckBox->setChecked(shell.Settings().Read(SettingKeys::OverviewWriteHistory));
