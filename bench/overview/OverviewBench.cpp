@@ -100,10 +100,17 @@ private:
     TOverviewPage *FPage = nullptr;
 };
 
-TShop &ShopOf(int registers)
+// The shops made so far; ended in main, while the application object lives
+// (a window outlives it badly, and the stand-in processes must not outlive us).
+std::map<int, std::unique_ptr<TShop>> &Shops()
 {
     static std::map<int, std::unique_ptr<TShop>> shops;
-    auto &shop = shops[registers];
+    return shops;
+}
+
+TShop &ShopOf(int registers)
+{
+    auto &shop = Shops()[registers];
     if (!shop)
         shop = std::make_unique<TShop>(registers);
     return *shop;
@@ -158,5 +165,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Shops().clear();
     return 0;
 }
