@@ -201,3 +201,18 @@ TOverviewRow OverviewRowOf(const TFleetResult &result, const std::optional<TFlee
     }
     return row;
 }
+
+QString OverviewProgressText(const TOverviewProgress &progress)
+{
+    if (progress.Total == 0)
+        return u"Список касс пуст: добавьте кассы в «Настройка»."_s;
+    QString text = progress.Running ? u"Опрошено %1 из %2"_s.arg(progress.Done).arg(progress.Total)
+                                    : u"Касс в списке: %1"_s.arg(progress.Total);
+    if (progress.Failed > 0)
+        text += u", без ответа: %1"_s.arg(progress.Failed);
+    if (progress.Stopped)
+        text += progress.Running ? u". Опрос прерывается…"_s : u". Опрос прерван."_s;
+    if (!progress.HistoryError.isEmpty())
+        text += u"\nИстория не записана: "_s + progress.HistoryError;
+    return text;
+}

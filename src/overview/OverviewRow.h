@@ -70,3 +70,17 @@ TOverviewRow WaitingOverviewRow(const TFleetTarget &target);
 // beside the new ones ("было 12 дн."); readAt: when the answer came.
 TOverviewRow OverviewRowOf(const TFleetResult &result, const std::optional<TFleetSnapshot> &previous,
                            const QDateTime &readAt);
+
+// Where a refresh stands, as the line above the table says it.
+struct TOverviewProgress
+{
+    TByName ByName = TByName();
+    int Total = 0;
+    int Done = 0;
+    int Failed = 0;
+    bool Running = false;
+    bool Stopped = false;   // "Прервать" was pressed
+    QString HistoryError = {};
+};
+
+QString OverviewProgressText(const TOverviewProgress &progress);

@@ -84,4 +84,22 @@ TEST(OverviewRowTest, ARegisterThatFailedShowsItsErrorInItsRow)
     EXPECT_TRUE(row.Cell(ocFnExpiry).Text.isEmpty());
 }
 
+TEST(OverviewRowTest, TheProgressLineSaysHowFarTheRefreshHasCome)
+{
+    const struct
+    {
+        TOverviewProgress Progress;
+        QString Text;
+    } cases[] = {
+        {{.Total = 0}, u"Список касс пуст: добавьте кассы в «Настройка»."_s},
+        {{.Total = 8, .Done = 3, .Failed = 1, .Running = true}, u"Опрошено 3 из 8, без ответа: 1"_s},
+        {{.Total = 8, .Done = 8}, u"Касс в списке: 8"_s},
+        {{.Total = 8, .Done = 2, .Running = true, .Stopped = true}, u"Опрошено 2 из 8. Опрос прерывается…"_s},
+        {{.Total = 8, .Done = 8, .Failed = 6, .Stopped = true, .HistoryError = u"нет места"_s},
+         u"Касс в списке: 8, без ответа: 6. Опрос прерван.\nИстория не записана: нет места"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OverviewProgressText(c.Progress), c.Text);
+}
+
 } // namespace

@@ -174,20 +174,12 @@ void TOverviewPage::RefreshFinished(const QString &historyError)
 
 void TOverviewPage::ShowProgress()
 {
-    const int total = FModel->rowCount();
-    if (total == 0) {
-        FProgressLabel->setText(u"Список касс пуст: добавьте кассы в «Настройка»."_s);
-        return;
-    }
-    QString text = FRefresh.Running() ? u"Опрошено %1 из %2"_s.arg(FModel->Done()).arg(total)
-                                      : u"Касс в списке: %1"_s.arg(total);
-    if (FModel->Failed() > 0)
-        text += u", без ответа: %1"_s.arg(FModel->Failed());
-    if (FStopped)
-        text += FRefresh.Running() ? u". Опрос прерывается…"_s : u". Опрос прерван."_s;
-    if (!FHistoryError.isEmpty())
-        text += u"\nИстория не записана: "_s + FHistoryError;
-    FProgressLabel->setText(text);
+    FProgressLabel->setText(OverviewProgressText({.Total = FModel->rowCount(),
+                                                  .Done = FModel->Done(),
+                                                  .Failed = FModel->Failed(),
+                                                  .Running = FRefresh.Running(),
+                                                  .Stopped = FStopped,
+                                                  .HistoryError = FHistoryError}));
 }
 
 void TOverviewPage::OverviewTableActivated(const QModelIndex &index)
