@@ -90,9 +90,13 @@ void BM_UiStall_OnUiThread(benchmark::State &state)
     for (auto _ : state) {
         THeartbeat heartbeat;
         TQZFRZorv740Protocol client;
-        client.Connect(host.Address(), host.Port(), 3000, 5000, 2000);
-        client.OpenSession(u"admin"_s, u"30"_s, u"Talvoni"_s);
-        client.GetCommonInfo(false);
+        client.Connect({.IPAddress = host.Address(),
+                        .TcpPort = host.Port(),
+                        .ConnectTimeout = 3000,
+                        .ReadTimeout = 5000,
+                        .ReadTimeoutConstant = 2000});
+        client.OpenSession({.ConnectionPassword = u"Talvoni"_s, .UserLogin = u"admin"_s, .UserPass = u"30"_s});
+        client.GetCommonInfo(TSessionEnd::Keep);
         client.CloseSession();
         client.Disconnect();
         state.counters["max_stall_ms"] = double(heartbeat.Longest());

@@ -97,9 +97,13 @@ TRecordedExchange TRecordedExchange::RecordStatusSession()
     });
 
     TQZFRZorv740Protocol client;
-    client.Connect(host.Address(), relayPort, 1000, 5000, 0);
-    client.OpenSession("admin", "30", "Talvoni");
-    client.GetStatusInfo(false);
+    client.Connect({.IPAddress = host.Address(),
+                    .TcpPort = relayPort,
+                    .ConnectTimeout = 1000,
+                    .ReadTimeout = 5000,
+                    .ReadTimeoutConstant = 0});
+    client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"});
+    client.GetStatusInfo(TSessionEnd::Keep);
     client.Disconnect();
     relay.join();
     close(listener);

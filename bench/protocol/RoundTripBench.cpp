@@ -78,8 +78,12 @@ struct TReplayedClient
         : Peer(Recording().Answers)
     {
         Client.SetLogParams(trace, TraceDir.path());
-        Client.Connect(QStringLiteral("127.0.0.1"), Peer.Port(), 1000, 5000, 0);
-        Client.OpenSession("admin", "30", "Talvoni");
+        Client.Connect({.IPAddress = QStringLiteral("127.0.0.1"),
+                        .TcpPort = Peer.Port(),
+                        .ConnectTimeout = 1000,
+                        .ReadTimeout = 5000,
+                        .ReadTimeoutConstant = 0});
+        Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"});
     }
     QTemporaryDir TraceDir;
     TReplayPeer Peer;
@@ -105,7 +109,7 @@ void BM_StatusQuery_Client(benchmark::State &state)
 {
     TReplayedClient replayed(state.range(0) != 0);
     for (auto _ : state)
-        if (!replayed.Client.GetStatusInfo(false)) {
+        if (!replayed.Client.GetStatusInfo(TSessionEnd::Keep)) {
             state.SkipWithError("GetStatus failed");
             break;
         }
@@ -136,10 +140,14 @@ void BM_RoundTrip_Client(benchmark::State &state)
         return;
     }
     TQZFRZorv740Protocol client;
-    client.Connect(host.Address(), host.Port(), 1000, 5000, 0);
-    client.OpenSession("admin", "30", "Talvoni");
+    client.Connect({.IPAddress = host.Address(),
+                    .TcpPort = host.Port(),
+                    .ConnectTimeout = 1000,
+                    .ReadTimeout = 5000,
+                    .ReadTimeoutConstant = 0});
+    client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"});
     for (auto _ : state)
-        if (!client.GetStatusInfo(false)) {
+        if (!client.GetStatusInfo(TSessionEnd::Keep)) {
             state.SkipWithError("GetStatus failed");
             break;
         }
@@ -224,14 +232,18 @@ int CountQueries(const char *mode, int count)
         host.emplace();
         if (!host->Start())
             return 1;
-        ownClient.Connect(host->Address(), host->Port(), 1000, 5000, 0);
-        ownClient.OpenSession("admin", "30", "Talvoni");
+        ownClient.Connect({.IPAddress = host->Address(),
+                           .TcpPort = host->Port(),
+                           .ConnectTimeout = 1000,
+                           .ReadTimeout = 5000,
+                           .ReadTimeoutConstant = 0});
+        ownClient.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"});
     } else {
         replayed.emplace(std::strcmp(mode, "--count-replay-trace") == 0);
         client = &replayed->Client;
     }
     for (int i = 0; i <= count; ++i)
-        if (!client->GetStatusInfo(false))
+        if (!client->GetStatusInfo(TSessionEnd::Keep))
             return 1;
     return 0;
 }

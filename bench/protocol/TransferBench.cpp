@@ -97,9 +97,13 @@ public:
         }
         const quint16 port = FHost ? FHost->Port() : FPeer->Port();
         if (kind == tcWrite || kind == tcRead || kind == tcReadPlain || kind == tcRegister) {
-            FClient.Connect(u"127.0.0.1"_s, port, 1000, 30000, 0);
+            FClient.Connect({.IPAddress = u"127.0.0.1"_s,
+                             .TcpPort = port,
+                             .ConnectTimeout = 1000,
+                             .ReadTimeout = 30000,
+                             .ReadTimeoutConstant = 0});
             if (FHost)
-                FClient.OpenSession(u"admin"_s, u"30"_s, u"Talvoni"_s);
+                FClient.OpenSession({.ConnectionPassword = u"Talvoni"_s, .UserLogin = u"admin"_s, .UserPass = u"30"_s});
         } else {
             FSocket = ConnectToLoopback(port);
             if (FHost)

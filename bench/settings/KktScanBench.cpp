@@ -40,11 +40,17 @@ QList<TKktScanRow> SequentialScan(const TKktAddress &sample)
     QList<TKktScanRow> rows;
     TQZFRZorv740Protocol client;
     for (const QString &candidate : TKktScanner::Candidates(sample.IP)) {
-        if (!client.Connect(candidate, sample.Port, 50, 3000, 3000))
+        if (!client.Connect({.IPAddress = candidate,
+                             .TcpPort = sample.Port,
+                             .ConnectTimeout = 50,
+                             .ReadTimeout = 3000,
+                             .ReadTimeoutConstant = 3000}))
             continue;
-        if (client.OpenSession(sample.Login, sample.Pass, sample.ConnPass) && client.GetCommonInfo(false)) {
+        if (client.OpenSession(
+                {.ConnectionPassword = sample.ConnPass, .UserLogin = sample.Login, .UserPass = sample.Pass})
+            && client.GetCommonInfo(TSessionEnd::Keep)) {
             rows.append({candidate, sample.Port, client.CommonInfo().Model + u" №"_s + client.CommonInfo().KktNum});
-            client.Beep(100, 50, 1, false);
+            client.Beep(100, 50, 1, TSessionEnd::Keep);
             client.CloseSession();
         } else {
             rows.append({candidate, sample.Port, TKktScanner::FailedDescription});

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/OperationLock.h"
+#include "protocol/ConnectionParams.h"
+#include "settings/ProgramPaths.h"
 #include "shell/AppServices.h"
-#include "shell/ConnectionParams.h"
-#include "shell/ProgramPaths.h"
 #include "shell/ui/PageFrame.h"
 #include "shell/ui/Shell.h"
 

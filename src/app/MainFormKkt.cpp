@@ -2,16 +2,16 @@
 
 #include "app/StatusPanels.h"
 #include "common/gui/CommonGuiHelper.h"
+#include "common/widgets/Cursors.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "session/CashierCheck.h"
 #include "settings/KktList.h"
 #include "settings/Settings.h"
-#include "shell/CashierCheck.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Memo.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -26,15 +26,6 @@ constexpr int ProbeReadTimeoutConstant = 100;
 constexpr int KktMenuMaxWidth = 500;
 const QString NoAnswerHint =
     u"  ККТ не отвечает: «Выбор кассы» или «Настройка» → «Изменить» → «Поиск ...»"_s;
-
-class TBusyCursor
-{
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
 
 } // namespace
 
@@ -89,11 +80,7 @@ void TMainForm::ApplyKkt(int number)
     if (number != FOldSelectedIndex)
         ResetPages();
     const TKktEntry entry = TKktList::ReadEntry(FSettings, number);
-    FConnection.IPAddress = entry.IP;
-    FConnection.TcpPort = entry.Port;
-    FConnection.ConnectionPassword = entry.ConnPass;
-    FConnection.UserLogin = entry.Login;
-    FConnection.UserPass = entry.Pass;
+    FConnection = entry.Connection(FConnection);
     FStatus->SetKktName(entry.Name);
     FStatus->SetIPAddress(entry.IP);
     FOldSelectedIndex = number;
@@ -126,13 +113,16 @@ bool TMainForm::ProbeKkt(QString &kktNum)
     QString foundNum;
     TQZFRZorv740Protocol client; // no trace for the probe
     const bool answered = FServices.Waiter->Run([&] {
-        if (!client.Connect(params.IPAddress, params.TcpPort, ProbeConnectTimeout, ProbeReadTimeout,
-                            ProbeReadTimeoutConstant))
+        if (!client.Connect({.IPAddress = params.IPAddress,
+                             .TcpPort = params.TcpPort,
+                             .ConnectTimeout = ProbeConnectTimeout,
+                             .ReadTimeout = ProbeReadTimeout,
+                             .ReadTimeoutConstant = ProbeReadTimeoutConstant}))
             return false;
         bool result = true;
-        if (!client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword))
+        if (!client.OpenSession(params))
             result = client.ErrorCode() != -1; // the register answered, if only with a refusal
-        else if (client.GetCommonInfo(true))
+        else if (client.GetCommonInfo(TSessionEnd::Close))
             foundNum = client.CommonInfo().KktNum;
         client.Disconnect();
         return result;

@@ -1,8 +1,8 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
 #include "settings/AesGcmSecretProtector.h"
+#include "settings/ProgramPaths.h"
 #include "settings/Settings.h"
-#include "shell/ProgramPaths.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/MessageBoxDialogs.h"
 

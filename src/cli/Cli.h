@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ProgramPaths.h"
+#include "settings/ProgramPaths.h"
 
 #include <QStringList>
 

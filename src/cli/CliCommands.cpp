@@ -1,5 +1,6 @@
 #include "cli/CliCommands.h"
 
+#include "cli/CliFleetQueries.h"
 #include "cli/CliRun.h"
 #include "fleet/FleetCommands.h"
 #include "fleet/FleetConfigFile.h"
@@ -150,13 +151,6 @@ int Crpt(TCliRun &run)
 }
 
 } // namespace
-
-int CliDiscover(TCliRun &run);
-int CliDue(TCliRun &run);
-int CliHistory(TCliRun &run);
-int CliMetrics(TCliRun &run);
-int CliZabbix(TCliRun &run);
-int CliDashboard(TCliRun &run);
 
 QList<TCliCommand> CliCommands()
 {

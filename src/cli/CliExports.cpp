@@ -1,5 +1,6 @@
 // The commands that hand the history to the monitoring a chain already
 // runs: Prometheus' textfile collector, a Zabbix agent, a status page.
+#include "cli/CliFleetQueries.h"
 #include "cli/CliRun.h"
 #include "fleet/FleetDashboard.h"
 #include "fleet/FleetHistory.h"

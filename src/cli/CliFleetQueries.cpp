@@ -1,4 +1,6 @@
 // The commands that ask the network or the history rather than known registers.
+#include "cli/CliFleetQueries.h"
+
 #include "cli/CliRun.h"
 #include "fleet/FleetHistory.h"
 #include "fleet/FleetJson.h"

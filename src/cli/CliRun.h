@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fleet/FleetRunner.h"
-#include "shell/ProgramPaths.h"
+#include "settings/ProgramPaths.h"
 
 #include <QCommandLineParser>
 #include <QList>

@@ -9,35 +9,6 @@
 class QIODevice;
 class QSerialPort;
 
-enum TWindowsVersion {
-    wvUnknown,
-    wv95,
-    wv98,
-    wvME,
-    wvNT3,
-    wvNT4,
-    wvW2K,
-    wvXP,
-    wv2003,
-    wvVista,
-    wvWin7,
-    wvWin8,
-    wvWin81,
-    wvWin10
-};
-
-// The states a service reports, numbered as the Windows service manager
-// numbers them, so a stored or compared status means the same everywhere.
-enum TServiceState {
-    ssStopped = 1,
-    ssStartPending = 2,
-    ssStopPending = 3,
-    ssRunning = 4,
-    ssContinuePending = 5,
-    ssPausePending = 6,
-    ssPaused = 7
-};
-
 // Stateless helpers. Text is QString; 8-bit strings (code-page data, digests,
 // Base64) are QByteArray, where Russian text is in Windows-1251.
 class TCommonHelper
@@ -139,23 +110,11 @@ public:
     // --- Operating system (CommonHelperSystem.cpp) -------------------------
     static QStringList GetComPortList();
     static QString FindFileInDirectory(const QString &DirName, const QString &FileName);
-    // There are no top-level window handles to enumerate here: these give
-    // empty results.
-    static QStringList FindWindowsByClassNameAndWindowCaption(const QString &ClassName, bool ClassNameFullMatch,
-                                                              const QString &WindowCaption, bool WindowCaptionFullMatch);
-    static QStringList FindWindowsByClassName(const QString &ClassName, bool FullMatch);
-    static QStringList FindWindowsByWindowCaption(const QString &WindowCaption, bool FullMatch);
-    static QString GetForegroundWindowCaption(quintptr &Hand);
-    // Asks systemd; false when the unit is unknown or systemctl does not answer.
-    static bool GetServiceStatus(const QString &ServiceName, int &Status);
     // A named per-user lock: true when another holder has it.
     static bool CheckMutex(const QString &MutexName);
     // Takes the lock and returns its handle, 0 when someone holds it already.
     static qintptr SetMutex(const QString &MutexName);
     static void ReleaseMutex(qintptr Handle);
-    // Elevation does not exist on this platform: always false.
-    static bool RunAsAdministrator(const QString &ApplicationExeName);
-    static TWindowsVersion GetWindowsVersion();
     static QString GetGUID();
     static QString GetComputerNetName();
     // Waits until Par bytes wait in the port's input queue or interval ms

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QSysInfo>
@@ -47,19 +46,6 @@ int OpenMutexFile(const QString &name)
     return ::open(QFile::encodeName(MutexFilePath(name)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
-int ServiceState(const QString &activeState)
-{
-    if (activeState == QLatin1String("active") || activeState == QLatin1String("reloading"))
-        return ssRunning;
-    if (activeState == QLatin1String("inactive") || activeState == QLatin1String("failed"))
-        return ssStopped;
-    if (activeState == QLatin1String("activating"))
-        return ssStartPending;
-    if (activeState == QLatin1String("deactivating"))
-        return ssStopPending;
-    return 0;
-}
-
 } // namespace
 
 QStringList TCommonHelper::GetComPortList()
@@ -83,57 +69,6 @@ QString TCommonHelper::FindFileInDirectory(const QString &DirName, const QString
             return it.fileInfo().absoluteFilePath();
     }
     return {};
-}
-
-QStringList TCommonHelper::FindWindowsByClassNameAndWindowCaption(const QString &, bool, const QString &, bool)
-{
-    return {};
-}
-
-QStringList TCommonHelper::FindWindowsByClassName(const QString &ClassName, bool FullMatch)
-{
-    return FindWindowsByClassNameAndWindowCaption(ClassName, FullMatch, QString(), false);
-}
-
-QStringList TCommonHelper::FindWindowsByWindowCaption(const QString &WindowCaption, bool FullMatch)
-{
-    return FindWindowsByClassNameAndWindowCaption(QString(), false, WindowCaption, FullMatch);
-}
-
-QString TCommonHelper::GetForegroundWindowCaption(quintptr &Hand)
-{
-    Hand = 0;
-    return {};
-}
-
-bool TCommonHelper::GetServiceStatus(const QString &ServiceName, int &Status)
-{
-    if (ServiceName.trimmed().isEmpty())
-        return false;
-    QProcess systemctl;
-    systemctl.start(QStringLiteral("systemctl"),
-                    {QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState"), QStringLiteral("--"),
-                     ServiceName});
-    if (!systemctl.waitForFinished(5000)) {
-        systemctl.kill();
-        systemctl.waitForFinished(1000);
-        return false;
-    }
-    if (systemctl.exitStatus() != QProcess::NormalExit || systemctl.exitCode() != 0)
-        return false;
-    QString loadState;
-    QString activeState;
-    for (const QString &line : QString::fromUtf8(systemctl.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("LoadState=")))
-            loadState = line.mid(10).trimmed();
-        else if (line.startsWith(QLatin1String("ActiveState=")))
-            activeState = line.mid(12).trimmed();
-    }
-    const int state = ServiceState(activeState);
-    if (loadState != QLatin1String("loaded") || state == 0)
-        return false;
-    Status = state;
-    return true;
 }
 
 bool TCommonHelper::CheckMutex(const QString &MutexName)
@@ -171,16 +106,6 @@ void TCommonHelper::ReleaseMutex(qintptr Handle)
 {
     if (Handle > 0)
         ::close(static_cast<int>(Handle));
-}
-
-bool TCommonHelper::RunAsAdministrator(const QString &)
-{
-    return false;
-}
-
-TWindowsVersion TCommonHelper::GetWindowsVersion()
-{
-    return wvUnknown;
 }
 
 QString TCommonHelper::GetGUID()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "protocol/ConfigRecords.h"
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 // How a section write ended when its answer was lost: the section read
 // back and compared with what was written and with what it held before.

@@ -94,7 +94,7 @@ TOutcomeProbe TFiscalOutcome::RegistrationProbe(bool registration, const TStatus
             .Read = [countBefore](TOutcomeReads &reads) {
                 // The current registration only matters when one was added.
                 return reads.Client().StatusInfo().FNInfo.RegistrationCount == countBefore
-                       || reads.Read([](TQZFRZorv740Protocol &c) { return c.GetRegistrationInfo(0, false); });
+                    || reads.Read([](TQZFRZorv740Protocol &c) { return c.GetRegistrationInfo(0, TSessionEnd::Keep); });
             },
             .Judge = [registration, countBefore, sent](const TQZFRZorv740Protocol &client) {
                 return Registration(registration, countBefore, client.StatusInfo().FNInfo,

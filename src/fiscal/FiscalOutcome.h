@@ -3,7 +3,7 @@
 #include "common/Currency.h"
 #include "protocol/InfoRecords.h"
 #include "protocol/RegistrationInfo.h"
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 // How a shift, cash or registration command ended whose answer was lost,
 // judged from what the register reports afterwards against what it

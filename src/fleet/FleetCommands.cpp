@@ -1,16 +1,15 @@
 #include "fleet/FleetCommands.h"
 
-#include "fiscal/DocumentFetch.h"
-#include "fiscal/FiscalOutcome.h"
+#include "fiscal/ShiftOperations.h"
 #include "fleet/FleetJson.h"
 #include "fleet/FleetSession.h"
 #include "fleet/FleetState.h"
 #include "health/HealthFindings.h"
 #include "health/HealthReading.h"
-#include "shell/ClockOutcome.h"
-#include "shell/CashierCheck.h"
-#include "shell/InfoLayout.h"
-
+#include "session/CashierCheck.h"
+#include "session/ClockOutcome.h"
+#include "session/DocumentFetch.h"
+#include "session/InfoLayout.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace FleetJson;
@@ -84,12 +83,10 @@ TFleetJson StatusJson(const TStatusInfo &status)
 // Runs a command that makes a document into a file on the register and
 // fetches it as text, as the reports page does.
 bool FetchInto(TFleetSession &session, const TFleetSession::TCommand &command, const QString &file,
-               TFleetResult &result, const TOutcomeProbe &probe = {})
+               TFleetResult &result)
 {
-    if (!session.Run(command, probe))
-        return false;
     QString text;
-    if (!session.Run([&](TQZFRZorv740Protocol &client) { return FetchDocument(client, file, text); }))
+    if (!RunDocumentCommand(session.Register(), command, file, text))
         return false;
     result.Text = text;
     result.Data["document"] = Text(text);
@@ -107,7 +104,7 @@ bool CheckCashier(TFleetSession &session, const TFleetContext &context)
 TFleetTask Info()
 {
     return [](TFleetSession &session, TFleetResult &result) {
-        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
             return false;
         const TCommonInfo &info = session.Client().CommonInfo();
         result.Data = {{"model", Text(info.Model)},
@@ -131,7 +128,7 @@ TFleetTask Info()
 TFleetTask Status(const TFleetContext &context)
 {
     return [context](TFleetSession &session, TFleetResult &result) {
-        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
             return false;
         const TStatusInfo &status = session.Client().StatusInfo();
         result.KktNum = status.KktNum;
@@ -189,7 +186,7 @@ TFleetTask ShowTime(const TFleetContext &context)
 {
     return [context](TFleetSession &session, TFleetResult &result) {
         TDateTime value;
-        if (!session.Run([&](TQZFRZorv740Protocol &client) { return client.GetDateTime(value, false); }))
+        if (!session.Run([&](TQZFRZorv740Protocol &client) { return client.GetDateTime(value, TSessionEnd::Keep); }))
             return false;
         const QDateTime computer = context.Now();
         const qint64 difference = computer.secsTo(value.ToQDateTime());
@@ -206,15 +203,11 @@ TFleetTask ShowTime(const TFleetContext &context)
 TFleetTask SetTimeNow(const TFleetContext &context)
 {
     return [context](TFleetSession &session, TFleetResult &result) {
-        // The register's identity and clock judge a lost answer.
-        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        const TClockSetting setting = SetRegisterClock(session.Register(), context.Now, context.Now, TSessionEnd::Keep);
+        if (!setting.Done)
             return false;
-        const TStatusInfo before = session.Client().StatusInfo();
-        const QDateTime sent = context.Now();
+        const QDateTime &sent = setting.Sent;
         const TDateTime value = TDateTime::FromQDateTime(sent);
-        if (!session.Run([value](TQZFRZorv740Protocol &client) { return client.SetDateTime(value, false); },
-                         TClockOutcome::ClockProbe(before, sent, context.Now)))
-            return false;
         result.Data = {{"set", Text(sent.toString(Qt::ISODate))}};
         result.Summary = u"Дата/время установлены: "_s + TInfoLayout::DateTimeSeconds(value);
         return true;
@@ -224,7 +217,7 @@ TFleetTask SetTimeNow(const TFleetContext &context)
 TFleetTask ShiftStatus()
 {
     return [](TFleetSession &session, TFleetResult &result) {
-        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
             return false;
         const TShiftInfo &shift = session.Client().StatusInfo().ShiftInfo;
         result.Data = ShiftJson(shift);
@@ -237,26 +230,17 @@ TFleetTask ShiftStatus()
 TFleetTask ChangeShift(const TFleetContext &context, bool open, bool print)
 {
     return [context, open, print](TFleetSession &session, TFleetResult &result) {
-        if (!CheckCashier(session, context)
-            || !session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        const TShiftOperations::TShiftResult change = TShiftOperations::ChangeShift(
+            session.Register(), {.Open = open, .Cashier = context.Cashier, .Print = print});
+        if (!change.Done)
             return false;
-        const TStatusInfo status = session.Client().StatusInfo();
-        const TShiftInfo &before = status.ShiftInfo;
-        if (open && before.IsOpen)
-            return session.Refuse(u"Смена уже открыта (номер "_s + QString::number(before.Num) + u")"_s);
-        if (!open && !before.IsOpen)
-            return session.Refuse(u"На ККТ нет открытой смены"_s);
-        const QString file = print ? QString() : open ? TDocFiles::ShiftOpen : TDocFiles::ShiftClose;
-        int shiftNum = 0;
-        const TFleetSession::TCommand command = [&](TQZFRZorv740Protocol &client) {
-            return open ? client.OpenShift(context.Cashier, shiftNum, print, file, false)
-                        : client.CloseShift(context.Cashier, shiftNum, print, file, false);
-        };
-        const TOutcomeProbe probe = TFiscalOutcome::ShiftProbe(open, status);
-        if (print ? !session.Run(command, probe) : !FetchInto(session, command, file, result, probe))
-            return false;
-        result.Data["shift"] = shiftNum;
-        result.Summary = (open ? u"Смена открыта, номер "_s : u"Смена закрыта, номер "_s) + QString::number(shiftNum);
+        if (!print) {
+            result.Text = change.Document;
+            result.Data["document"] = Text(change.Document);
+        }
+        result.Data["shift"] = change.ShiftNum;
+        result.Summary
+            = (open ? u"Смена открыта, номер "_s : u"Смена закрыта, номер "_s) + QString::number(change.ShiftNum);
         return true;
     };
 }
@@ -265,9 +249,12 @@ TFleetTask XReport(int reportCode)
 {
     return [reportCode](TFleetSession &session, TFleetResult &result) {
         const QString file = TDocFiles::XReport;
-        if (!FetchInto(session,
-                       [&](TQZFRZorv740Protocol &client) { return client.PrintReport(reportCode, false, file, false); },
-                       file, result))
+        if (!FetchInto(
+                session,
+                [&](TQZFRZorv740Protocol &client) {
+                    return client.PrintReport(reportCode, false, file, TSessionEnd::Keep);
+                },
+                file, result))
             return false;
         result.Summary = u"Ведомость показаний получена"_s;
         return true;
@@ -279,11 +266,12 @@ TFleetTask SettlementsReport(const TFleetContext &context)
     return [context](TFleetSession &session, TFleetResult &result) {
         const QString file = TDocFiles::Settlements;
         if (!CheckCashier(session, context)
-            || !FetchInto(session,
-                          [&](TQZFRZorv740Protocol &client) {
-                              return client.ReportStatusOfSettlements(context.Cashier, false, file, false);
-                          },
-                          file, result))
+            || !FetchInto(
+                session,
+                [&](TQZFRZorv740Protocol &client) {
+                    return client.ReportStatusOfSettlements(context.Cashier, false, file, TSessionEnd::Keep);
+                },
+                file, result))
             return false;
         result.Summary = u"Отчет о текущем состоянии расчетов получен"_s;
         return true;
@@ -294,9 +282,12 @@ TFleetTask Document(int number)
 {
     return [number](TFleetSession &session, TFleetResult &result) {
         const QString file = TDocFiles::FiscalDocument(number);
-        if (!FetchInto(session,
-                       [&](TQZFRZorv740Protocol &client) { return client.GetDocFromFN(number, false, file, false); },
-                       file, result))
+        if (!FetchInto(
+                session,
+                [&](TQZFRZorv740Protocol &client) {
+                    return client.GetDocFromFN(number, false, file, TSessionEnd::Keep);
+                },
+                file, result))
             return false;
         result.Summary = u"Документ №"_s + QString::number(number) + u" получен"_s;
         return true;

@@ -18,16 +18,6 @@ namespace {
 
 constexpr auto ProgressInterval = std::chrono::milliseconds(200);
 
-TConnectionParams ParamsFor(const TFleetTarget &target, TConnectionParams params)
-{
-    params.IPAddress = target.Entry.IP;
-    params.TcpPort = target.Entry.Port;
-    params.ConnectionPassword = target.Entry.ConnPass;
-    params.UserLogin = target.Entry.Login;
-    params.UserPass = target.Entry.Pass;
-    return params;
-}
-
 } // namespace
 
 TFleetResult TFleetRunner::RunOne(const TFleetTarget &target, const TFleetTask &task, const TConnectionParams &base,
@@ -39,10 +29,10 @@ TFleetResult TFleetRunner::RunOne(const TFleetTarget &target, const TFleetTask &
         result.ErrorMessage = u"Не опрошена: опрос прерван"_s;
         return result;
     }
-    TFleetSession session(target, ParamsFor(target, base), stop);
+    TFleetSession session(target, target.Entry.Connection(base), stop);
     // Every result names the register by its factory number, read first.
-    const bool identified =
-        session.Open() && session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); });
+    const bool identified = session.Open()
+        && session.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); });
     if (identified)
         result.KktNum = session.Client().CommonInfo().KktNum;
     result.Ok = identified && task(session, result);

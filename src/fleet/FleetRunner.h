@@ -4,7 +4,7 @@
 #include "fleet/FleetHistory.h"
 #include "fleet/FleetTarget.h"
 #include "health/HealthFindings.h"
-#include "shell/ConnectionParams.h"
+#include "protocol/ConnectionParams.h"
 
 #include <nlohmann/json.hpp>
 

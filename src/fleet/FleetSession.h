@@ -2,61 +2,46 @@
 
 #include "fleet/FleetStop.h"
 #include "fleet/FleetTarget.h"
-#include "protocol/QZFRZorv740Protocol.h"
-#include "shell/ConnectionParams.h"
-#include "shell/OutcomeProbe.h"
+#include "session/RegisterSession.h"
 
 #include <QString>
 
-#include <functional>
-
-// The exchanges of one command with one register, as a page's operation
-// has them: connect, open the session, run commands, close. The first
-// failure is kept (ErrorCode/ErrorMessage as the client gave them, or -1
-// and a refusal of the command's own); a command whose answer was lost is
-// followed by its outcome probe, once, on a fresh connection, and the
-// probe's line kept in Outcome. Nothing is ever sent twice.
-class TFleetSession
+// The register session of one register in a run over many: every exchange
+// on the calling thread (a worker of the fleet runner), each one open to
+// the run's stop, the trace lines marked with the register's address.
+class TFleetSession : private TSessionHost
 {
 public:
-    using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
+    using TCommand = TRegisterSession::TCommand;
 
     // stop, when given, can abandon every exchange of the session.
     TFleetSession(const TFleetTarget &target, const TConnectionParams &params, TFleetStop *stop = nullptr);
-    ~TFleetSession();
-    TFleetSession(const TFleetSession &) = delete;
-    TFleetSession &operator=(const TFleetSession &) = delete;
 
-    // Connects and opens the session; the headline of a failure says which.
-    bool Open();
-    bool Run(const TCommand &command, const TOutcomeProbe &probe = {});
-    // A failure the command words itself ("Смена уже открыта").
-    bool Refuse(const QString &text);
-    // Closes the session and the connection; a failure there is no failure
-    // of the command.
-    void Close();
+    bool Open() { return FSession.Open(); }
+    bool Run(const TCommand &command, const TOutcomeProbe &probe = {}) { return FSession.Run(command, probe); }
+    bool Refuse(const QString &text) { return FSession.Refuse(text); }
+    void Close() { FSession.Close(); }
 
-    TQZFRZorv740Protocol &Client() { return FClient; }
+    // The shared operations run on this.
+    TRegisterSession &Register() { return FSession; }
+    TQZFRZorv740Protocol &Client() { return FSession.Client(); }
     const TFleetTarget &Target() const { return FTarget; }
-    const TConnectionParams &Params() const { return FParams; }
+    const TConnectionParams &Params() const { return FSession.Params(); }
 
     // "Нет связи с ККТ", "Ошибка связи с ККТ", or empty for a failed command.
-    const QString &Headline() const { return FHeadline; }
-    int ErrorCode() const { return FErrorCode; }
-    const QString &ErrorMessage() const { return FErrorMessage; }
+    QString Headline() const;
+    int ErrorCode() const { return FSession.ErrorCode(); }
+    const QString &ErrorMessage() const { return FSession.ErrorMessage(); }
     // The line a lost answer's probe gave; empty otherwise.
-    const QString &Outcome() const { return FOutcome; }
+    const QString &Outcome() const { return FSession.Outcome().Line; }
 
 private:
-    bool Fail(const QString &headline);
+    bool Exchange(TQZFRZorv740Protocol &client, const std::function<bool()> &exchange) override;
+    void Connected(bool) override { }
+    void Failed(bool) override { }
+    void Probed(bool) override { }
 
     TFleetTarget FTarget;
-    TConnectionParams FParams;
-    TQZFRZorv740Protocol FClient;
     TFleetStop *FStop;
-    TFleetStopGuard FStopGuard;
-    QString FHeadline;
-    int FErrorCode = 0;
-    QString FErrorMessage;
-    QString FOutcome;
+    TRegisterSession FSession;
 };

@@ -1,13 +1,13 @@
 #include "fleet/FleetTransfers.h"
 
 #include "config/ConfigOutcome.h"
+#include "fiscal/CrptOperations.h"
 #include "fiscal/CrptReport.h"
 #include "fleet/FleetConfigFile.h"
 #include "fleet/FleetJson.h"
 #include "fleet/FleetSession.h"
 #include "protocol/ConfigText.h"
 #include "service/FirmwareUpdate.h"
-#include "service/ServiceOutcome.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -178,7 +178,7 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
         result.Data = {{"written", TextList(written)}, {"restartNeeded", !restart}, {"restarted", false}};
         result.Summary = u"Записаны разделы: "_s + written.join(u", "_s);
         if (restart) {
-            if (!session.Run([](TQZFRZorv740Protocol &client) { return client.ResetKkt(0, false); }))
+            if (!session.Run([](TQZFRZorv740Protocol &client) { return client.ResetKkt(0, TSessionEnd::Keep); }))
                 return false;
             result.Data["restarted"] = true;
             result.Summary += u"; ККТ перезапускается"_s;
@@ -192,35 +192,20 @@ TFleetTask ConfigImport(const QByteArray &fileText, bool restart)
 TFleetTask Firmware(const QString &target, const QByteArray &image, const std::function<void(int ms)> &pause)
 {
     return [target, image, pause](TFleetSession &session, TFleetResult &result) {
-        TQZFRZorv740Protocol &client = session.Client();
-        const TConnectionParams &params = session.Params();
-        // The version before: only another one afterwards shows the update took.
-        TFirmwareUpdate::TVersion before;
-        if (!session.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, before); }))
+        const TFirmwareUpdate::TReport report
+            = TFirmwareUpdate::Run(session.Register(), {.Target = target, .Image = image, .Pause = pause});
+        switch (report.Result) {
+        case TFirmwareUpdate::TResult::Failed:
             return false;
-        client.SetReadTimeoutConstant(TFirmwareUpdate::ReadTimeoutConstantMs);
-        const bool written =
-            WriteWhole(session, target, image, TServiceOutcome::FirmwareProbe(before.KktNum, target, image));
-        client.SetReadTimeoutConstant(params.ReadTimeoutConstant);
-        if (!written)
-            return false;
-        // The register restarts into the new image; whether it took it shows
-        // in the version it reports afterwards.
-        client.ResetKkt(TFirmwareUpdate::ResetMode, false);
-        client.Disconnect();
-        pause(TFirmwareUpdate::PauseAfterRestartMs);
-        if (!WaitForRegister(client, params, TFirmwareUpdate::ComebackLimitMs, {.Pause = pause}))
+        case TFirmwareUpdate::TResult::NoAnswer:
             return session.Refuse(u"Не удалось получить ответ от ККТ после обновления ПО. Выключите и включите питание "_s
                                   u"ККТ и проверьте версию ПО (zorv740-cli info)."_s);
-        if (!session.Run([&](TQZFRZorv740Protocol &c) {
-                return c.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
-            }))
-            return false;
-        TFirmwareUpdate::TVersion after;
-        if (!session.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, after); }))
-            return false;
-        if (const TOutcome verdict = TFirmwareUpdate::Verdict(before, after); verdict.Kind != okDone)
-            return session.Refuse(verdict.Line);
+        case TFirmwareUpdate::TResult::NotUpdated:
+            return session.Refuse(report.Line);
+        case TFirmwareUpdate::TResult::Updated:
+            break;
+        }
+        const TFirmwareUpdate::TVersion &after = report.After;
         result.Data = {{"programVer", Text(after.ProgramVer)}, {"programDate", RegisterTime(after.ProgramDate)}};
         result.Summary = u"ПО ККТ обновлено, версия "_s + after.ProgramVer;
         return true;
@@ -231,17 +216,9 @@ TFleetTask Crpt(const QString &folder, bool perRegister, bool accept)
 {
     return [folder, perRegister, accept](TFleetSession &session, TFleetResult &result) {
         TQZFRZorv740Protocol &client = session.Client();
-        if (!session.Run([](TQZFRZorv740Protocol &c) { return c.GetStatusInfo(false); }))
+        TFNInfo fn;
+        if (!TCrptOperations::CheckPossible(session.Register(), fn))
             return false;
-        const TFNInfo fn = client.StatusInfo().FNInfo;
-        if (const QString refusal = TCrptReport::FnStateRefusal(fn.Status); !refusal.isEmpty())
-            return session.Refuse(refusal);
-        if (!session.Run([](TQZFRZorv740Protocol &c) { return c.GetRegistrationInfo(0, false); }))
-            return false;
-        if (!client.RegistrationInfo().KktMode.Offline)
-            return session.Refuse(TCrptReport::OnlineRefusal);
-        if (fn.UnsignedNotifications_Qty <= 0)
-            return session.Refuse(TCrptReport::NothingToReport);
 
         // The folder is made ready first: once formed (and perhaps
         // extinguished in the drive) the report must have a place to go.
@@ -257,24 +234,12 @@ TFleetTask Crpt(const QString &folder, bool perRegister, bool accept)
         QString error;
         if (!reports.PrepareDownload(error))
             return session.Refuse(error);
-        if (!session.Run([accept](TQZFRZorv740Protocol &c) {
-                return c.FnOfflineCrptReport(TCrptReport::RegisterFile, accept, false);
-            }))
+        const TCrptOperations::TSaved saved = TCrptOperations::FormAndSave(session.Register(), reports, accept);
+        if (!saved.Done)
             return false;
-        QByteArray report;
-        if (!ReadWhole(session, TCrptReport::RegisterFile, report))
-            return false;
-        QFile download(reports.DownloadPath());
-        if (!download.open(QIODevice::WriteOnly) || download.write(report) != report.size() || !download.flush())
-            return session.Refuse(u"Не удается записать файл "_s + QDir::toNativeSeparators(download.fileName())
-                                  + u": "_s + download.errorString());
-        download.close();
-        const QString finalPath = reports.FinalPath(report.left(TCrptReport::NameFieldSize));
-        const QString saved = reports.Rename(finalPath) ? finalPath : reports.DownloadPath();
-        // The register keeps its file until the copy here is complete.
-        client.RemoveFile(TCrptReport::RegisterFile);
-        result.Data = {{"file", Text(saved)}, {"notifications", fn.UnsignedNotifications_Qty}, {"accepted", accept}};
-        result.Summary = u"Отчет сохранен в файл "_s + QDir::toNativeSeparators(saved);
+        result.Data
+            = {{"file", Text(saved.Path)}, {"notifications", fn.UnsignedNotifications_Qty}, {"accepted", accept}};
+        result.Summary = u"Отчет сохранен в файл "_s + QDir::toNativeSeparators(saved.Path);
         return true;
     };
 }

@@ -32,7 +32,7 @@ void CheckLink(TQZFRZorv740Protocol &client, const QString &url, int port, int w
     // The answer comes only after the register's own attempt.
     client.SetReadTimeoutConstant((waitSecs > 0 ? waitSecs : DefaultServerWaitSecs) * MillisecondsPerSecond);
     link.Checked = true;
-    link.Reached = client.CheckConnectURL(link.Url, port, false);
+    link.Reached = client.CheckConnectURL(link.Url, port, TSessionEnd::Keep);
     if (!link.Reached) {
         link.ErrorCode = client.ErrorCode();
         link.ErrorMessage = client.ErrorMessage();
@@ -71,18 +71,18 @@ const QStringList &HealthCommonMembers()
 bool ReadHealth(TQZFRZorv740Protocol &client, const std::function<QDateTime()> &clock, THealthReading &reading)
 {
     reading = THealthReading{};
-    if (!client.GetStatusInfo(false))
+    if (!client.GetStatusInfo(TSessionEnd::Keep))
         return false;
     reading.Status = client.StatusInfo();
     NoteMissing(client, true, HealthStatusMembers(), reading.Missing);
 
-    const bool common = client.GetCommonInfo(false);
+    const bool common = client.GetCommonInfo(TSessionEnd::Keep);
     if (common)
         reading.Common = client.CommonInfo();
     NoteMissing(client, common, HealthCommonMembers(), reading.Missing);
 
     TDateTime kktClock;
-    const bool clockRead = client.GetDateTime(kktClock, false);
+    const bool clockRead = client.GetDateTime(kktClock, TSessionEnd::Keep);
     reading.ComputerClock = clock();
     if (clockRead && !kktClock.IsZero())
         reading.KktClock = kktClock;

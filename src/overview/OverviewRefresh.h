@@ -4,7 +4,7 @@
 #include "fleet/FleetCommands.h"
 #include "fleet/FleetStop.h"
 #include "overview/OverviewRow.h"
-#include "shell/ConnectionParams.h"
+#include "protocol/ConnectionParams.h"
 
 #include <QList>
 #include <QString>

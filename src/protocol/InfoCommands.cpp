@@ -87,9 +87,9 @@ void ReadFnInfo(const TJsonValue &fn, TDateTime programDate, TFNInfo &info)
 
 } // namespace
 
-bool TQZFRZorv740Protocol::GetCommonInfo(bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetCommonInfo(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("GetCommonInfo", autoCloseSession), [this](const TJsonValue &answer) {
+    return Execute(NewRequest("GetCommonInfo", sessionEnd), [this](const TJsonValue &answer) {
         TCommonInfo &info = FCommonInfo;
         info = TCommonInfo{};
         info.Model = TJson::ReadText(answer, u"model");
@@ -119,9 +119,9 @@ bool TQZFRZorv740Protocol::GetCommonInfo(bool autoCloseSession)
     });
 }
 
-bool TQZFRZorv740Protocol::GetStatusInfo(bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetStatusInfo(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("GetStatus", autoCloseSession), [this](const TJsonValue &answer) {
+    return Execute(NewRequest("GetStatus", sessionEnd), [this](const TJsonValue &answer) {
         TStatusInfo &info = FStatusInfo;
         info = TStatusInfo{};
         info.DateTime = ReadDeviceDateTime(answer, u"dateTime");
@@ -142,27 +142,27 @@ bool TQZFRZorv740Protocol::GetStatusInfo(bool autoCloseSession)
     });
 }
 
-bool TQZFRZorv740Protocol::GetShiftNumFromFN(int &shiftNum, bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetShiftNumFromFN(int &shiftNum, TSessionEnd sessionEnd)
 {
     shiftNum = 0;
-    TJsonValue request = NewRequest("GetCounters", autoCloseSession);
+    TJsonValue request = NewRequest("GetCounters", sessionEnd);
     request["fullFnReport"] = false;
     return Execute(std::move(request), [&shiftNum](const TJsonValue &answer) {
         shiftNum = TJson::ReadInt(answer, u"shiftNum");
     });
 }
 
-bool TQZFRZorv740Protocol::GetDateTime(TDateTime &dateTime, bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetDateTime(TDateTime &dateTime, TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("GetDateTime", autoCloseSession), [&dateTime](const TJsonValue &answer) {
+    return Execute(NewRequest("GetDateTime", sessionEnd), [&dateTime](const TJsonValue &answer) {
         if (TJson::Find(answer, u"dateTime"))
             dateTime = ReadDeviceDateTime(answer, u"dateTime");
     });
 }
 
-bool TQZFRZorv740Protocol::SetDateTime(TDateTime dateTime, bool autoCloseSession)
+bool TQZFRZorv740Protocol::SetDateTime(TDateTime dateTime, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("SetDateTime", autoCloseSession);
+    TJsonValue request = NewRequest("SetDateTime", sessionEnd);
     request["dateTime"] = dateTime.ToWireText().toStdString();
     return Execute(std::move(request));
 }

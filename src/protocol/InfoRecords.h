@@ -65,7 +65,10 @@ struct TShiftInfo
 
 struct TStatusCheckInfo
 {
-    bool IsOpen = false;     // Status = 1
+    // The Status of a receipt open in the register.
+    static constexpr int StatusOpen = 1;
+
+    bool IsOpen = false; // Status = StatusOpen
     int Status = 0;
     int Num = 0;
     int GoodsQty = 0;

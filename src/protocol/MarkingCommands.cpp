@@ -37,11 +37,11 @@ void ReadOnlineCheck(const TJsonValue &online, TMarkingCodeOnlineCheckResult &re
 } // namespace
 
 bool TQZFRZorv740Protocol::CheckMarkingCode(const TMarkingCodeInfo &markingCodeInfo,
-                                            TMarkingCodeOfflineCheckResult &checkResult, bool autoCloseSession)
+                                            TMarkingCodeOfflineCheckResult &checkResult, TSessionEnd sessionEnd)
 {
     const TMarkingCodeInfo &info = markingCodeInfo;
     checkResult = TMarkingCodeOfflineCheckResult();
-    TJsonValue request = NewRequest("CheckMarkingCode", autoCloseSession);
+    TJsonValue request = NewRequest("CheckMarkingCode", sessionEnd);
     request["mc"] = EncodeMarkingCode(info.MC).toStdString();
     request["plannedStatus"] = info.PlannedStatus;
     request["qty"] = info.Qty.ToTenThousandths();
@@ -70,7 +70,7 @@ bool TQZFRZorv740Protocol::CheckMarkingCode(const TMarkingCodeInfo &markingCodeI
 }
 
 bool TQZFRZorv740Protocol::GetMarkingCodeCheckResult(bool &isCompleted, TMarkingCodeOnlineCheckResult &checkResult,
-                                                     bool autoCloseSession)
+                                                     TSessionEnd sessionEnd)
 {
     // The optional values themselves stay as they were; only their flags say
     // whether this answer had them.
@@ -84,39 +84,39 @@ bool TQZFRZorv740Protocol::GetMarkingCodeCheckResult(bool &isCompleted, TMarking
     checkResult.CorrectedMCTypeExists = false;
     checkResult.CorrectedMCGoodsIDExists = false;
     checkResult.CorrectedProcessingModeExists = false;
-    return Execute(NewRequest("GetMarkingCodeCheckResult", autoCloseSession), [&](const TJsonValue &answer) {
+    return Execute(NewRequest("GetMarkingCodeCheckResult", sessionEnd), [&](const TJsonValue &answer) {
         isCompleted = TJson::ReadFlag(answer, u"isCompleted");
         if (const TJsonValue *online = TJson::Find(answer, u"onlineCheck"))
             ReadOnlineCheck(*online, checkResult);
     });
 }
 
-bool TQZFRZorv740Protocol::AcceptMarkingCode(int &checkResultRaw, bool autoCloseSession)
+bool TQZFRZorv740Protocol::AcceptMarkingCode(int &checkResultRaw, TSessionEnd sessionEnd)
 {
     checkResultRaw = -1;
-    return Execute(NewRequest("AcceptMarkingCode", autoCloseSession), [&checkResultRaw](const TJsonValue &answer) {
+    return Execute(NewRequest("AcceptMarkingCode", sessionEnd), [&checkResultRaw](const TJsonValue &answer) {
         checkResultRaw = TJson::ReadInt(answer, u"mcCheckResultRaw", -1);
     });
 }
 
-bool TQZFRZorv740Protocol::RejectMarkingCode(bool autoCloseSession)
+bool TQZFRZorv740Protocol::RejectMarkingCode(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("RejectMarkingCode", autoCloseSession));
+    return Execute(NewRequest("RejectMarkingCode", sessionEnd));
 }
 
-bool TQZFRZorv740Protocol::AbortMarkingCodeChecking(bool autoCloseSession)
+bool TQZFRZorv740Protocol::AbortMarkingCodeChecking(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("AbortMarkingCodeChecking", autoCloseSession));
+    return Execute(NewRequest("AbortMarkingCodeChecking", sessionEnd));
 }
 
-bool TQZFRZorv740Protocol::ClearMarkingCodeValidationTable(bool autoCloseSession)
+bool TQZFRZorv740Protocol::ClearMarkingCodeValidationTable(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("ClearMarkingCodeValidationTable", autoCloseSession));
+    return Execute(NewRequest("ClearMarkingCodeValidationTable", sessionEnd));
 }
 
-bool TQZFRZorv740Protocol::FnOfflineCrptReport(const QString &fileName, bool isAccept, bool autoCloseSession)
+bool TQZFRZorv740Protocol::FnOfflineCrptReport(const QString &fileName, bool isAccept, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("FnOfflineConfirm", autoCloseSession);
+    TJsonValue request = NewRequest("FnOfflineConfirm", sessionEnd);
     request["filename"] = fileName.toStdString();
     request["isForming"] = true;
     request["isAccept"] = isAccept;

@@ -35,15 +35,17 @@ TQZFRZorv740Protocol::~TQZFRZorv740Protocol()
     FTrace.reset();
 }
 
-bool TQZFRZorv740Protocol::Connect(const QString &ipAddress, int port, int connectTimeout, int readTimeout,
-                                   int readTimeoutConstant)
+bool TQZFRZorv740Protocol::Connect(const TConnectionParams &params)
 {
+    const QString &ipAddress = params.IPAddress;
+    const int port = params.TcpPort;
+    const int connectTimeout = params.ConnectTimeout;
     FConnection.Opened = false;
     FConnection.IPAddress = ipAddress;
     FConnection.Port = port;
     FConnection.ConnectTimeout = connectTimeout;
-    FConnection.ReadTimeout = readTimeout;
-    FConnection.ReadTimeoutConstant = readTimeoutConstant;
+    FConnection.ReadTimeout = params.ReadTimeout;
+    FConnection.ReadTimeoutConstant = params.ReadTimeoutConstant;
     WriteLog(QString());
     FTCPClient->Disconnect();
     WriteLog(QStringLiteral("Connect to %1:%2\r\n").arg(ipAddress).arg(port));
@@ -95,9 +97,11 @@ void TQZFRZorv740Protocol::TCPClientDisconnected()
     FSessionInfo.Opened = false;
 }
 
-bool TQZFRZorv740Protocol::OpenSession(const QString &login, const QString &password,
-                                       const QString &connectionPassword)
+bool TQZFRZorv740Protocol::OpenSession(const TConnectionParams &params)
 {
+    const QString &login = params.UserLogin;
+    const QString &password = params.UserPass;
+    const QString &connectionPassword = params.ConnectionPassword;
     FSessionInfo = TSessionInfo{};
     FSessionInfo.Login = login;
     FSessionInfo.Password = password;
@@ -138,13 +142,13 @@ bool TQZFRZorv740Protocol::CloseSession()
     return true;
 }
 
-TJsonValue TQZFRZorv740Protocol::NewRequest(const char *command, std::optional<bool> autoCloseSession) const
+TJsonValue TQZFRZorv740Protocol::NewRequest(const char *command, std::optional<TSessionEnd> sessionEnd) const
 {
     TJsonValue request = TJsonValue::object();
     request["command"] = command;
     request["authHash"] = FSessionInfo.AuthHash.toStdString();
-    if (autoCloseSession)
-        request["closeSession"] = *autoCloseSession;
+    if (sessionEnd)
+        request["closeSession"] = *sessionEnd == TSessionEnd::Close;
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include "protocol/CashierRecords.h"
 #include "protocol/ConfigRecords.h"
+#include "protocol/ConnectionParams.h"
 #include "protocol/ConnectionRecords.h"
 #include "protocol/FileRecords.h"
 #include "protocol/InfoRecords.h"
@@ -21,6 +22,11 @@ class QObject;
 class TProtocolTrace;
 class TTcpClient;
 
+// Whether the register ends the session after answering the command
+// (its "closeSession" flag): Close for a single command, Keep when more
+// commands follow on the same session.
+enum class TSessionEnd { Keep, Close };
+
 // The client of one "Зорвик-740Ф" register: the TCP link, the session and
 // every command. A command returns true when the register answered "result"
 // 0; otherwise ErrorCode/ErrorMessage say why (-1 for a local failure, else
@@ -38,7 +44,8 @@ public:
     TQZFRZorv740Protocol &operator=(const TQZFRZorv740Protocol &) = delete;
 
     // Link
-    bool Connect(const QString &ipAddress, int port, int connectTimeout, int readTimeout, int readTimeoutConstant);
+    // Connects to the address and port with the record's timeouts.
+    bool Connect(const TConnectionParams &params);
     void Disconnect();
     // The one member that may be called from another thread: the command
     // that is waiting fails at once with code -1, as does every later one.
@@ -51,75 +58,75 @@ public:
     void SetReadTimeoutConstant(int value);
 
     // Session
-    bool OpenSession(const QString &login, const QString &password, const QString &connectionPassword);
+    // Opens a session with the record's login, password and connection password.
+    bool OpenSession(const TConnectionParams &params);
     bool CloseSession();
 
     // Identity, state and clock
-    bool GetCommonInfo(bool autoCloseSession);
-    bool GetStatusInfo(bool autoCloseSession);
-    bool GetShiftNumFromFN(int &shiftNum, bool autoCloseSession);
-    bool GetDateTime(TDateTime &dateTime, bool autoCloseSession);
-    bool SetDateTime(TDateTime dateTime, bool autoCloseSession);
+    bool GetCommonInfo(TSessionEnd sessionEnd);
+    bool GetStatusInfo(TSessionEnd sessionEnd);
+    bool GetShiftNumFromFN(int &shiftNum, TSessionEnd sessionEnd);
+    bool GetDateTime(TDateTime &dateTime, TSessionEnd sessionEnd);
+    bool SetDateTime(TDateTime dateTime, TSessionEnd sessionEnd);
 
     // Registration (number 0: the current one) and closing of the fiscal drive
-    bool GetRegistrationInfo(int registrationNumber, bool autoCloseSession);
-    bool RegisterKKT(const TKKTRegistrationInfo &registrationInfo, bool autoCloseSession);
-    bool CloseFN(const TCashierInfo &cashier, const QString &address, const QString &location,
-                 bool autoCloseSession);
+    bool GetRegistrationInfo(int registrationNumber, TSessionEnd sessionEnd);
+    bool RegisterKKT(const TKKTRegistrationInfo &registrationInfo, TSessionEnd sessionEnd);
+    bool CloseFN(const TCashierInfo &cashier, const QString &address, const QString &location, TSessionEnd sessionEnd);
 
     // Shifts, cash and documents. With a file name the register also writes
     // the document's printable text into that file on its file system.
     bool OpenShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc, const QString &fileName,
-                   bool autoCloseSession);
+                   TSessionEnd sessionEnd);
     bool CloseShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc, const QString &fileName,
-                    bool autoCloseSession);
+                    TSessionEnd sessionEnd);
     bool BringMoney(const TCashierInfo &cashier, TCurrency cashSum, bool printDoc, const QString &fileName,
-                    bool autoCloseSession);
+                    TSessionEnd sessionEnd);
     bool WithdrawMoney(const TCashierInfo &cashier, TCurrency cashSum, bool printDoc, const QString &fileName,
-                       bool autoCloseSession);
+                       TSessionEnd sessionEnd);
     bool ReportStatusOfSettlements(const TCashierInfo &cashier, bool printDoc, const QString &fileName,
-                                   bool autoCloseSession);
-    bool PrintReport(int reportCode, bool printDoc, const QString &fileName, bool autoCloseSession);
+                                   TSessionEnd sessionEnd);
+    bool PrintReport(int reportCode, bool printDoc, const QString &fileName, TSessionEnd sessionEnd);
     // Number 0 leaves the choice of the document to the register.
-    bool PrintDocFromFN(int fdNum, bool printDoc, const QString &fileName, bool autoCloseSession);
-    bool GetDocFromFN(int fdNum, bool printDoc, const QString &fileName, bool autoCloseSession);
-    bool ReportFnRegistration(int regNum, bool printDoc, const QString &fileName, bool autoCloseSession);
+    bool PrintDocFromFN(int fdNum, bool printDoc, const QString &fileName, TSessionEnd sessionEnd);
+    bool GetDocFromFN(int fdNum, bool printDoc, const QString &fileName, TSessionEnd sessionEnd);
+    bool ReportFnRegistration(int regNum, bool printDoc, const QString &fileName, TSessionEnd sessionEnd);
 
     // Printer, drawer, buzzer and receipt repair
-    bool PrintString(const QString &str, bool autoCloseSession);
+    bool PrintString(const QString &str, TSessionEnd sessionEnd);
     bool PrintQRCode(const QString &str, bool forcePrint, int scale, int qrShiftX, int qrShiftY,
-                     bool autoCloseSession);
-    bool Feed(int lines, bool autoCloseSession);
-    bool Cut(bool fullCut, bool autoCloseSession);
-    bool OpenBox(bool autoCloseSession);
-    bool Beep(int playingTime, int silenceTime, int repeatCount, bool autoCloseSession);
-    bool RepeatPrint(bool autoCloseSession);
-    bool ResetCheck(bool fullReset, bool autoCloseSession);
+                     TSessionEnd sessionEnd);
+    bool Feed(int lines, TSessionEnd sessionEnd);
+    bool Cut(bool fullCut, TSessionEnd sessionEnd);
+    bool OpenBox(TSessionEnd sessionEnd);
+    bool Beep(int playingTime, int silenceTime, int repeatCount, TSessionEnd sessionEnd);
+    bool RepeatPrint(TSessionEnd sessionEnd);
+    bool ResetCheck(bool fullReset, TSessionEnd sessionEnd);
     bool PrintEgaisSlip(int shiftNum, int checkNum, const QString &inn, const QString &kpp, const QString &url,
-                        const QString &sign, int scale, bool autoCloseSession);
+                        const QString &sign, int scale, TSessionEnd sessionEnd);
 
     // Receipts. OpenCheck makes a new receipt identifier from the clock and
     // hands it to the caller only when the receipt was opened.
     bool OpenCheck(const TOpenCheckInfo &checkInfo, QString &checkID, int &shiftNum, int &checkNum, bool printDoc,
-                   bool autoCloseSession);
-    bool AddGoods(const TGoodsInfo &goodsInfo, TSaleInfo &saleInfo, bool autoCloseSession);
+                   TSessionEnd sessionEnd);
+    bool AddGoods(const TGoodsInfo &goodsInfo, TSaleInfo &saleInfo, TSessionEnd sessionEnd);
     bool CloseCheck(const TCloseCheckInfo &checkInfo, int &shiftNum, int &checkNum, TCurrency &changeSum,
-                    const QString &fileName, bool autoCloseSession);
-    bool GetCheckStatus(const QString &checkID, int checkCount, bool autoCloseSession);
+                    const QString &fileName, TSessionEnd sessionEnd);
+    bool GetCheckStatus(const QString &checkID, int checkCount, TSessionEnd sessionEnd);
     void SetClock(TClock clock);
 
     // Marking codes: the fiscal drive's check, the online check polled until
     // completed, the cashier's decision; the offline report is written into
     // a file on the register.
     bool CheckMarkingCode(const TMarkingCodeInfo &markingCodeInfo, TMarkingCodeOfflineCheckResult &checkResult,
-                          bool autoCloseSession);
+                          TSessionEnd sessionEnd);
     bool GetMarkingCodeCheckResult(bool &isCompleted, TMarkingCodeOnlineCheckResult &checkResult,
-                                   bool autoCloseSession);
-    bool AcceptMarkingCode(int &checkResultRaw, bool autoCloseSession);
-    bool RejectMarkingCode(bool autoCloseSession);
-    bool AbortMarkingCodeChecking(bool autoCloseSession);
-    bool ClearMarkingCodeValidationTable(bool autoCloseSession);
-    bool FnOfflineCrptReport(const QString &fileName, bool isAccept, bool autoCloseSession);
+                                   TSessionEnd sessionEnd);
+    bool AcceptMarkingCode(int &checkResultRaw, TSessionEnd sessionEnd);
+    bool RejectMarkingCode(TSessionEnd sessionEnd);
+    bool AbortMarkingCodeChecking(TSessionEnd sessionEnd);
+    bool ClearMarkingCodeValidationTable(TSessionEnd sessionEnd);
+    bool FnOfflineCrptReport(const QString &fileName, bool isAccept, TSessionEnd sessionEnd);
 
     // The register's file system. File contents travel in Base64: ReadFile
     // writes at the stream's current position (a buffer grows once, to the
@@ -142,18 +149,18 @@ public:
     // Maintenance. CheckConnectURL and WiFiProg make the register wait on a
     // third party: raise the read timeout constant before them. ResetKkt mode
     // 0 is the plain restart.
-    bool ResetKkt(int mode, bool autoCloseSession);
-    bool ResetDebugFN(bool autoCloseSession);
+    bool ResetKkt(int mode, TSessionEnd sessionEnd);
+    bool ResetDebugFN(TSessionEnd sessionEnd);
     bool WiFiProg(const QString &path);
-    bool CheckConnectURL(const QString &url, int port, bool autoCloseSession);
+    bool CheckConnectURL(const QString &url, int port, TSessionEnd sessionEnd);
     // Key exchange between the fiscal drive and an outside service: opaque
     // single-byte strings carried both ways; the out-values change only when
     // an answer arrived.
-    bool TSPIOTSetChallenge(QByteArray &challengeValue, bool autoCloseSession);
-    bool TSPIOTCheckChallenge(const QByteArray &challengeValue, QByteArray &fnSid, bool autoCloseSession);
-    bool TSPIOTSetDKMsg(const QByteArray &dkMsg1, const QByteArray &hash, QByteArray &dkCtrl, bool autoCloseSession);
+    bool TSPIOTSetChallenge(QByteArray &challengeValue, TSessionEnd sessionEnd);
+    bool TSPIOTCheckChallenge(const QByteArray &challengeValue, QByteArray &fnSid, TSessionEnd sessionEnd);
+    bool TSPIOTSetDKMsg(const QByteArray &dkMsg1, const QByteArray &hash, QByteArray &dkCtrl, TSessionEnd sessionEnd);
     bool TSPIOTGetDKMsg(const QByteArray &dkCtrl, QByteArray &dkMsg1, QByteArray &randAr, QByteArray &hash,
-                        bool autoCloseSession);
+                        TSessionEnd sessionEnd);
 
     QObject *Owner() const { return FOwner; }
     int ErrorCode() const { return FErrorCode; }
@@ -195,7 +202,7 @@ private:
     using TAnswerReader = std::function<void(const TJsonValue &answer)>;
 
     // A new request: "command", "authHash" and, when given, "closeSession".
-    TJsonValue NewRequest(const char *command, std::optional<bool> autoCloseSession = std::nullopt) const;
+    TJsonValue NewRequest(const char *command, std::optional<TSessionEnd> sessionEnd = std::nullopt) const;
     // Sends the request, checks the answer, sets ErrorCode/ErrorMessage and
     // lets the reader take the command's keys; true when "result" is 0.
     // referred: the contents the request refers to (TJsonContents), kept
@@ -207,10 +214,10 @@ private:
     bool Fail(const char *kind, const QString &text);
 
     bool ShiftCommand(const char *command, const TCashierInfo &cashier, int &shiftNum, bool printDoc,
-                      const QString &fileName, bool autoCloseSession);
+                      const QString &fileName, TSessionEnd sessionEnd);
     bool CashCommand(const char *command, const TCashierInfo &cashier, TCurrency cashSum, bool printDoc,
-                     const QString &fileName, bool autoCloseSession);
-    bool PrintMarkup(const QString &markup, bool forcePrint, bool autoCloseSession);
+                     const QString &fileName, TSessionEnd sessionEnd);
+    bool PrintMarkup(const QString &markup, bool forcePrint, TSessionEnd sessionEnd);
     bool ReadConfigFile(const QString &path, QString &text);
     void TCPClientDisconnected();
 

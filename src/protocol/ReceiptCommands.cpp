@@ -85,13 +85,13 @@ void TQZFRZorv740Protocol::SetClock(TClock clock)
     FClock = std::move(clock);
 }
 
-bool TQZFRZorv740Protocol::OpenCheck(const TOpenCheckInfo &checkInfo, QString &checkID, int &shiftNum,
-                                     int &checkNum, bool printDoc, bool autoCloseSession)
+bool TQZFRZorv740Protocol::OpenCheck(const TOpenCheckInfo &checkInfo, QString &checkID, int &shiftNum, int &checkNum,
+                                     bool printDoc, TSessionEnd sessionEnd)
 {
     const TOpenCheckInfo &info = checkInfo;
     const QString newCheckID = NewCheckID(FClock());
     FSentCheckID = newCheckID;
-    TJsonValue request = NewRequest("OpenCheck", autoCloseSession);
+    TJsonValue request = NewRequest("OpenCheck", sessionEnd);
     const auto put = [&request](QStringView key, TJsonValue value) { TJson::Set(request, key, std::move(value)); };
     const auto putText = [&put](QStringView key, const QString &text, qsizetype length = -1) {
         if (!text.isEmpty())
@@ -155,10 +155,10 @@ bool TQZFRZorv740Protocol::OpenCheck(const TOpenCheckInfo &checkInfo, QString &c
     return opened;
 }
 
-bool TQZFRZorv740Protocol::AddGoods(const TGoodsInfo &goodsInfo, TSaleInfo &saleInfo, bool autoCloseSession)
+bool TQZFRZorv740Protocol::AddGoods(const TGoodsInfo &goodsInfo, TSaleInfo &saleInfo, TSessionEnd sessionEnd)
 {
     const TGoodsInfo &goods = goodsInfo;
-    TJsonValue request = NewRequest("AddGoods", autoCloseSession);
+    TJsonValue request = NewRequest("AddGoods", sessionEnd);
     const auto put = [&request](QStringView key, TJsonValue value) { TJson::Set(request, key, std::move(value)); };
     const auto putText = [&put](QStringView key, const QString &text, qsizetype length) {
         if (!text.isEmpty())
@@ -212,10 +212,10 @@ bool TQZFRZorv740Protocol::AddGoods(const TGoodsInfo &goodsInfo, TSaleInfo &sale
 }
 
 bool TQZFRZorv740Protocol::CloseCheck(const TCloseCheckInfo &checkInfo, int &shiftNum, int &checkNum,
-                                      TCurrency &changeSum, const QString &fileName, bool autoCloseSession)
+                                      TCurrency &changeSum, const QString &fileName, TSessionEnd sessionEnd)
 {
     const TCloseCheckInfo &info = checkInfo;
-    TJsonValue request = NewRequest("CloseCheck", autoCloseSession);
+    TJsonValue request = NewRequest("CloseCheck", sessionEnd);
     const auto putMoney = [&request](QStringView key, TCurrency amount) {
         if (amount > TCurrency())
             TJson::Set(request, key, amount.ToHundredths());
@@ -244,9 +244,9 @@ bool TQZFRZorv740Protocol::CloseCheck(const TCloseCheckInfo &checkInfo, int &shi
     });
 }
 
-bool TQZFRZorv740Protocol::GetCheckStatus(const QString &checkID, int checkCount, bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetCheckStatus(const QString &checkID, int checkCount, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("GetCheckStatus", autoCloseSession);
+    TJsonValue request = NewRequest("GetCheckStatus", sessionEnd);
     request["checkID"] = checkID.toStdString();
     request["checkCount"] = checkCount;
     return Execute(std::move(request), [this](const TJsonValue &answer) {

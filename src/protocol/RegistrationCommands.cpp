@@ -76,9 +76,9 @@ void ReadRegistrationInfo(const TJsonValue &registration, TKKTRegistrationInfo &
 
 } // namespace
 
-bool TQZFRZorv740Protocol::GetRegistrationInfo(int registrationNumber, bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetRegistrationInfo(int registrationNumber, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("GetRegistrationInfo", autoCloseSession);
+    TJsonValue request = NewRequest("GetRegistrationInfo", sessionEnd);
     request["number"] = registrationNumber;
     return Execute(std::move(request), [this](const TJsonValue &answer) {
         FRegistrationInfo.Clear();
@@ -87,10 +87,10 @@ bool TQZFRZorv740Protocol::GetRegistrationInfo(int registrationNumber, bool auto
     });
 }
 
-bool TQZFRZorv740Protocol::RegisterKKT(const TKKTRegistrationInfo &registrationInfo, bool autoCloseSession)
+bool TQZFRZorv740Protocol::RegisterKKT(const TKKTRegistrationInfo &registrationInfo, TSessionEnd sessionEnd)
 {
     const TKKTRegistrationInfo &info = registrationInfo;
-    TJsonValue request = NewRequest("RegisterKKT", autoCloseSession);
+    TJsonValue request = NewRequest("RegisterKKT", sessionEnd);
     const auto put = [&request](QStringView key, TJsonValue value) { TJson::Set(request, key, std::move(value)); };
     const auto putText = [&put](QStringView key, const QString &text) { put(key, TJson::FromText(text)); };
 
@@ -136,9 +136,9 @@ bool TQZFRZorv740Protocol::RegisterKKT(const TKKTRegistrationInfo &registrationI
 }
 
 bool TQZFRZorv740Protocol::CloseFN(const TCashierInfo &cashier, const QString &address, const QString &location,
-                                   bool autoCloseSession)
+                                   TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("CloseFN", autoCloseSession);
+    TJsonValue request = NewRequest("CloseFN", sessionEnd);
     PutCashierKeys(request, cashier);
     if (!address.isEmpty())
         request["address"] = address.toStdString();

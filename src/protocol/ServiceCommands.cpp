@@ -13,17 +13,17 @@ QByteArray ReadByteString(const TJsonValue &answer, QStringView key)
 
 } // namespace
 
-bool TQZFRZorv740Protocol::ResetKkt(int mode, bool autoCloseSession)
+bool TQZFRZorv740Protocol::ResetKkt(int mode, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("ResetKkt", autoCloseSession);
+    TJsonValue request = NewRequest("ResetKkt", sessionEnd);
     if (mode > 0)
         request["mode"] = mode;
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::ResetDebugFN(bool autoCloseSession)
+bool TQZFRZorv740Protocol::ResetDebugFN(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("ResetDbgFn", autoCloseSession));
+    return Execute(NewRequest("ResetDbgFn", sessionEnd));
 }
 
 bool TQZFRZorv740Protocol::WiFiProg(const QString &path)
@@ -33,17 +33,17 @@ bool TQZFRZorv740Protocol::WiFiProg(const QString &path)
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::CheckConnectURL(const QString &url, int port, bool autoCloseSession)
+bool TQZFRZorv740Protocol::CheckConnectURL(const QString &url, int port, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("CheckConnect", autoCloseSession);
+    TJsonValue request = NewRequest("CheckConnect", sessionEnd);
     request["url"] = url.toStdString();
     request["port"] = port;
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::TSPIOTSetChallenge(QByteArray &challengeValue, bool autoCloseSession)
+bool TQZFRZorv740Protocol::TSPIOTSetChallenge(QByteArray &challengeValue, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("TSPIOTSetChallenge", autoCloseSession);
+    TJsonValue request = NewRequest("TSPIOTSetChallenge", sessionEnd);
     request["rsp_get_chlg_val"] = ByteStringToJson(challengeValue);
     return Execute(std::move(request), [&challengeValue](const TJsonValue &answer) {
         challengeValue = ReadByteString(answer, u"req_chk_chlg_val");
@@ -51,9 +51,9 @@ bool TQZFRZorv740Protocol::TSPIOTSetChallenge(QByteArray &challengeValue, bool a
 }
 
 bool TQZFRZorv740Protocol::TSPIOTCheckChallenge(const QByteArray &challengeValue, QByteArray &fnSid,
-                                                bool autoCloseSession)
+                                                TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("TSPIOTCheckChallenge", autoCloseSession);
+    TJsonValue request = NewRequest("TSPIOTCheckChallenge", sessionEnd);
     request["rsp_chk_chlg_val"] = ByteStringToJson(challengeValue);
     return Execute(std::move(request), [&fnSid](const TJsonValue &answer) {
         fnSid = ReadByteString(answer, u"x_fn_sid");
@@ -61,9 +61,9 @@ bool TQZFRZorv740Protocol::TSPIOTCheckChallenge(const QByteArray &challengeValue
 }
 
 bool TQZFRZorv740Protocol::TSPIOTSetDKMsg(const QByteArray &dkMsg1, const QByteArray &hash, QByteArray &dkCtrl,
-                                          bool autoCloseSession)
+                                          TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("TSPIOTSetDKMsg", autoCloseSession);
+    TJsonValue request = NewRequest("TSPIOTSetDKMsg", sessionEnd);
     request["dk_msg1"] = ByteStringToJson(dkMsg1);
     request["hash"] = ByteStringToJson(hash);
     return Execute(std::move(request), [&dkCtrl](const TJsonValue &answer) {
@@ -72,9 +72,9 @@ bool TQZFRZorv740Protocol::TSPIOTSetDKMsg(const QByteArray &dkMsg1, const QByteA
 }
 
 bool TQZFRZorv740Protocol::TSPIOTGetDKMsg(const QByteArray &dkCtrl, QByteArray &dkMsg1, QByteArray &randAr,
-                                          QByteArray &hash, bool autoCloseSession)
+                                          QByteArray &hash, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("TSPIOTGetDKMsg", autoCloseSession);
+    TJsonValue request = NewRequest("TSPIOTGetDKMsg", sessionEnd);
     request["dk_ctrl"] = ByteStringToJson(dkCtrl);
     return Execute(std::move(request), [&](const TJsonValue &answer) {
         dkMsg1 = ReadByteString(answer, u"dk_msg1");

@@ -3,10 +3,10 @@
 #include "protocol/QZFRZorv740Protocol.h"
 #include "protocol/RequestValues.h"
 
-bool TQZFRZorv740Protocol::ShiftCommand(const char *command, const TCashierInfo &cashier, int &shiftNum,
-                                        bool printDoc, const QString &fileName, bool autoCloseSession)
+bool TQZFRZorv740Protocol::ShiftCommand(const char *command, const TCashierInfo &cashier, int &shiftNum, bool printDoc,
+                                        const QString &fileName, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest(command, autoCloseSession);
+    TJsonValue request = NewRequest(command, sessionEnd);
     PutDocumentKeys(request, printDoc, fileName);
     PutCashierKeys(request, cashier);
     return Execute(std::move(request), [&](const TJsonValue &answer) {
@@ -15,22 +15,22 @@ bool TQZFRZorv740Protocol::ShiftCommand(const char *command, const TCashierInfo 
     });
 }
 
-bool TQZFRZorv740Protocol::OpenShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc,
-                                     const QString &fileName, bool autoCloseSession)
+bool TQZFRZorv740Protocol::OpenShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc, const QString &fileName,
+                                     TSessionEnd sessionEnd)
 {
-    return ShiftCommand("OpenShift", cashier, shiftNum, printDoc, fileName, autoCloseSession);
+    return ShiftCommand("OpenShift", cashier, shiftNum, printDoc, fileName, sessionEnd);
 }
 
 bool TQZFRZorv740Protocol::CloseShift(const TCashierInfo &cashier, int &shiftNum, bool printDoc,
-                                      const QString &fileName, bool autoCloseSession)
+                                      const QString &fileName, TSessionEnd sessionEnd)
 {
-    return ShiftCommand("CloseShift", cashier, shiftNum, printDoc, fileName, autoCloseSession);
+    return ShiftCommand("CloseShift", cashier, shiftNum, printDoc, fileName, sessionEnd);
 }
 
 bool TQZFRZorv740Protocol::CashCommand(const char *command, const TCashierInfo &cashier, TCurrency cashSum,
-                                       bool printDoc, const QString &fileName, bool autoCloseSession)
+                                       bool printDoc, const QString &fileName, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest(command, autoCloseSession);
+    TJsonValue request = NewRequest(command, sessionEnd);
     PutDocumentKeys(request, printDoc, fileName);
     PutCashierKeys(request, cashier);
     request["cash"] = cashSum.ToHundredths();
@@ -38,128 +38,127 @@ bool TQZFRZorv740Protocol::CashCommand(const char *command, const TCashierInfo &
 }
 
 bool TQZFRZorv740Protocol::BringMoney(const TCashierInfo &cashier, TCurrency cashSum, bool printDoc,
-                                      const QString &fileName, bool autoCloseSession)
+                                      const QString &fileName, TSessionEnd sessionEnd)
 {
-    return CashCommand("BringMoney", cashier, cashSum, printDoc, fileName, autoCloseSession);
+    return CashCommand("BringMoney", cashier, cashSum, printDoc, fileName, sessionEnd);
 }
 
 bool TQZFRZorv740Protocol::WithdrawMoney(const TCashierInfo &cashier, TCurrency cashSum, bool printDoc,
-                                         const QString &fileName, bool autoCloseSession)
+                                         const QString &fileName, TSessionEnd sessionEnd)
 {
-    return CashCommand("WithdrawMoney", cashier, cashSum, printDoc, fileName, autoCloseSession);
+    return CashCommand("WithdrawMoney", cashier, cashSum, printDoc, fileName, sessionEnd);
 }
 
 bool TQZFRZorv740Protocol::ReportStatusOfSettlements(const TCashierInfo &cashier, bool printDoc,
-                                                     const QString &fileName, bool autoCloseSession)
+                                                     const QString &fileName, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("ReportStatusOfSettlements", autoCloseSession);
+    TJsonValue request = NewRequest("ReportStatusOfSettlements", sessionEnd);
     PutDocumentKeys(request, printDoc, fileName);
     PutCashierKeys(request, cashier);
     return Execute(std::move(request), [this](const TJsonValue &answer) { ReadFiscalDocKeys(answer, FFiscalDocInfo); });
 }
 
-bool TQZFRZorv740Protocol::PrintReport(int reportCode, bool printDoc, const QString &fileName,
-                                       bool autoCloseSession)
+bool TQZFRZorv740Protocol::PrintReport(int reportCode, bool printDoc, const QString &fileName, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("PrintReport", autoCloseSession);
+    TJsonValue request = NewRequest("PrintReport", sessionEnd);
     request["reportCode"] = reportCode;
     PutDocumentKeys(request, printDoc, fileName);
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::PrintDocFromFN(int fdNum, bool printDoc, const QString &fileName, bool autoCloseSession)
+bool TQZFRZorv740Protocol::PrintDocFromFN(int fdNum, bool printDoc, const QString &fileName, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("PrintDocFromFN", autoCloseSession);
+    TJsonValue request = NewRequest("PrintDocFromFN", sessionEnd);
     if (fdNum > 0)
         request["fiscalDocNum"] = fdNum;
     PutDocumentKeys(request, printDoc, fileName);
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::GetDocFromFN(int fdNum, bool printDoc, const QString &fileName, bool autoCloseSession)
+bool TQZFRZorv740Protocol::GetDocFromFN(int fdNum, bool printDoc, const QString &fileName, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("GetFnDocument", autoCloseSession);
+    TJsonValue request = NewRequest("GetFnDocument", sessionEnd);
     request["number"] = fdNum;
     PutDocumentKeys(request, printDoc, fileName);
     return Execute(std::move(request));
 }
 
 bool TQZFRZorv740Protocol::ReportFnRegistration(int regNum, bool printDoc, const QString &fileName,
-                                                bool autoCloseSession)
+                                                TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("ReportFnRegistration", autoCloseSession);
+    TJsonValue request = NewRequest("ReportFnRegistration", sessionEnd);
     request["number"] = regNum;
     PutDocumentKeys(request, printDoc, fileName);
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::PrintString(const QString &str, bool autoCloseSession)
+bool TQZFRZorv740Protocol::PrintString(const QString &str, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("Print", autoCloseSession);
+    TJsonValue request = NewRequest("Print", sessionEnd);
     request["text"] = str.toStdString();
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::PrintMarkup(const QString &markup, bool forcePrint, bool autoCloseSession)
+bool TQZFRZorv740Protocol::PrintMarkup(const QString &markup, bool forcePrint, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("Print", autoCloseSession);
+    TJsonValue request = NewRequest("Print", sessionEnd);
     request["string"] = markup.toStdString();
     request["forcePrint"] = forcePrint;
     return Execute(std::move(request));
 }
 
 bool TQZFRZorv740Protocol::PrintQRCode(const QString &str, bool forcePrint, int scale, int qrShiftX, int qrShiftY,
-                                       bool autoCloseSession)
+                                       TSessionEnd sessionEnd)
 {
     // "#" is the markup's escape character; a literal one is written "###".
     QString text = str;
     text.replace(QLatin1Char('#'), QStringLiteral("###"));
     const QString markup = QStringLiteral("#QS%1X%2Y%3D%4#").arg(scale).arg(qrShiftX).arg(qrShiftY).arg(text);
-    return PrintMarkup(markup, forcePrint, autoCloseSession);
+    return PrintMarkup(markup, forcePrint, sessionEnd);
 }
 
-bool TQZFRZorv740Protocol::Feed(int lines, bool autoCloseSession)
+bool TQZFRZorv740Protocol::Feed(int lines, TSessionEnd sessionEnd)
 {
     const QString markup = lines != 0 ? QStringLiteral("#M%1#").arg(lines) : QStringLiteral("#M#");
-    return PrintMarkup(markup, true, autoCloseSession);
+    return PrintMarkup(markup, true, sessionEnd);
 }
 
-bool TQZFRZorv740Protocol::Cut(bool fullCut, bool autoCloseSession)
+bool TQZFRZorv740Protocol::Cut(bool fullCut, TSessionEnd sessionEnd)
 {
-    return PrintMarkup(fullCut ? QStringLiteral("#CM1#") : QStringLiteral("#CM0#"), true, autoCloseSession);
+    return PrintMarkup(fullCut ? QStringLiteral("#CM1#") : QStringLiteral("#CM0#"), true, sessionEnd);
 }
 
-bool TQZFRZorv740Protocol::OpenBox(bool autoCloseSession)
+bool TQZFRZorv740Protocol::OpenBox(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("OpenBox", autoCloseSession));
+    return Execute(NewRequest("OpenBox", sessionEnd));
 }
 
-bool TQZFRZorv740Protocol::Beep(int playingTime, int silenceTime, int repeatCount, bool autoCloseSession)
+bool TQZFRZorv740Protocol::Beep(int playingTime, int silenceTime, int repeatCount, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("Beep", autoCloseSession);
+    TJsonValue request = NewRequest("Beep", sessionEnd);
     request["playingTime"] = playingTime;
     request["silenceTime"] = silenceTime;
     request["repeatCount"] = repeatCount;
     return Execute(std::move(request));
 }
 
-bool TQZFRZorv740Protocol::RepeatPrint(bool autoCloseSession)
+bool TQZFRZorv740Protocol::RepeatPrint(TSessionEnd sessionEnd)
 {
-    return Execute(NewRequest("RepeatPrint", autoCloseSession));
+    return Execute(NewRequest("RepeatPrint", sessionEnd));
 }
 
-bool TQZFRZorv740Protocol::ResetCheck(bool fullReset, bool autoCloseSession)
+bool TQZFRZorv740Protocol::ResetCheck(bool fullReset, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("ResetCheck", autoCloseSession);
+    TJsonValue request = NewRequest("ResetCheck", sessionEnd);
     if (fullReset)
         request["fullReset"] = true;
     return Execute(std::move(request));
 }
 
 bool TQZFRZorv740Protocol::PrintEgaisSlip(int shiftNum, int checkNum, const QString &inn, const QString &kpp,
-                                          const QString &url, const QString &sign, int scale, bool autoCloseSession)
+                                          const QString &url, const QString &sign, int scale, TSessionEnd sessionEnd)
 {
-    TJsonValue request = NewRequest("PrintEgaisSlip", autoCloseSession);
+    TJsonValue request = NewRequest("PrintEgaisSlip", sessionEnd);
     request["shiftNum"] = shiftNum;
     request["checkNum"] = checkNum;
     request["inn"] = inn.toStdString();

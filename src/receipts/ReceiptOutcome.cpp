@@ -6,9 +6,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The status's receipt: none, open.
+// The status's receipt: none (open: TStatusCheckInfo::StatusOpen).
 constexpr int ReceiptNone = 0;
-constexpr int ReceiptOpen = 1;
 // GetCheckStatus: not found, open, reset, closed.
 constexpr int StatusNotFound = 0;
 constexpr int StatusOpen = 1;
@@ -21,8 +20,9 @@ const QStringList ReceiptMembers = {u"checkInfo.status"_s, u"fnInfo.lastDoc.num"
 
 bool ReadById(TOutcomeReads &reads, const QString &checkID)
 {
-    return reads.Read([&checkID](TQZFRZorv740Protocol &c) { return c.GetCheckStatus(checkID, SearchDepth, false); },
-                      {u"statusCode"_s});
+    return reads.Read(
+        [&checkID](TQZFRZorv740Protocol &c) { return c.GetCheckStatus(checkID, SearchDepth, TSessionEnd::Keep); },
+        {u"statusCode"_s});
 }
 
 } // namespace
@@ -30,9 +30,9 @@ bool ReadById(TOutcomeReads &reads, const QString &checkID)
 TOutcome TReceiptOutcome::Opened(const QString &checkID, const TStatusInfo &after, const TClosedCheckInfo &byId)
 {
     const int status = after.CheckInfo.Status;
-    if (byId.StatusCode == StatusOpen && status == ReceiptOpen)
+    if (byId.StatusCode == StatusOpen && status == TStatusCheckInfo::StatusOpen)
         return {okDone, u"Чек открыт: ID чека "_s + checkID};
-    if (byId.StatusCode == StatusNotFound && status != ReceiptOpen)
+    if (byId.StatusCode == StatusNotFound && status != TStatusCheckInfo::StatusOpen)
         return {okNotDone, u"Чек не открыт: в ККТ нет чека с ID "_s + checkID};
     return {okUnknown, {}};
 }
@@ -42,10 +42,10 @@ TOutcome TReceiptOutcome::Closed(const TStatusInfo &after, const TClosedCheckInf
     // Closing makes exactly one fiscal document, the receipt.
     const int lastDoc = after.FNInfo.LastDoc_Num;
     const int receiptDoc = lastDocBefore + 1;
-    if (after.CheckInfo.Status == ReceiptOpen && lastDoc == lastDocBefore)
+    if (after.CheckInfo.Status == TStatusCheckInfo::StatusOpen && lastDoc == lastDocBefore)
         return {okNotDone,
                 u"Чек не закрыт: он остаётся открытым в ККТ (отменить или закрыть его можно на этой странице)"_s};
-    if (after.CheckInfo.Status == ReceiptOpen || lastDoc != receiptDoc)
+    if (after.CheckInfo.Status == TStatusCheckInfo::StatusOpen || lastDoc != receiptDoc)
         return {okUnknown, {}};
     if (!byId)
         return {okDone, u"Чек закрыт: ФД № "_s + QString::number(lastDoc)};
@@ -59,7 +59,7 @@ TOutcome TReceiptOutcome::Cancelled(const TStatusInfo &after, int lastDocBefore)
     // Cancelling makes no fiscal document.
     if (after.FNInfo.LastDoc_Num != lastDocBefore)
         return {okUnknown, {}};
-    if (after.CheckInfo.Status == ReceiptOpen)
+    if (after.CheckInfo.Status == TStatusCheckInfo::StatusOpen)
         return {okNotDone, u"Чек не отменён: он остаётся открытым в ККТ"_s};
     if (after.CheckInfo.Status == ReceiptNone)
         return {okDone, u"Открытый чек отменён"_s};

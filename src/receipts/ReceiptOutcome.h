@@ -2,7 +2,7 @@
 
 #include "protocol/InfoRecords.h"
 #include "protocol/ReceiptRecords.h"
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 class TQZFRZorv740Protocol;
 

@@ -1,8 +1,11 @@
 #include "service/FirmwareUpdate.h"
 
+#include "protocol/ConnectionParams.h"
 #include "protocol/QZFRZorv740Protocol.h"
-#include "shell/ConnectionParams.h"
+#include "service/ServiceOutcome.h"
+#include "session/RegisterSession.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,8 +29,11 @@ bool WaitForRegister(TQZFRZorv740Protocol &client, const TConnectionParams &para
         QElapsedTimer attempt;
         attempt.start();
         if (wait.Run([&] {
-                return client.Connect(params.IPAddress, params.TcpPort, ProbeConnectTimeoutMs, ProbeReadTimeoutMs,
-                                      params.ReadTimeoutConstant);
+                return client.Connect({.IPAddress = params.IPAddress,
+                                       .TcpPort = params.TcpPort,
+                                       .ConnectTimeout = ProbeConnectTimeoutMs,
+                                       .ReadTimeout = ProbeReadTimeoutMs,
+                                       .ReadTimeoutConstant = params.ReadTimeoutConstant});
             }))
             return true;
         waited += attempt.elapsed();
@@ -41,7 +47,7 @@ bool WaitForRegister(TQZFRZorv740Protocol &client, const TConnectionParams &para
 bool TFirmwareUpdate::ReadVersion(TQZFRZorv740Protocol &client, TVersion &version)
 {
     version = {};
-    if (!client.GetCommonInfo(false))
+    if (!client.GetCommonInfo(TSessionEnd::Keep))
         return false;
     const TCommonInfo &info = client.CommonInfo();
     if (client.AnswerHolds(u"kktNum"))
@@ -72,4 +78,53 @@ TOutcome TFirmwareUpdate::Verdict(const TVersion &before, const TVersion &after)
         return {okNotDone, u"ПО ККТ не обновлено: ККТ по-прежнему работает с прежней версией ПО "_s
                                + VersionText(after)};
     return {okDone, {}};
+}
+
+TFirmwareUpdate::TReport TFirmwareUpdate::Run(TRegisterSession &session, const TRun &run)
+{
+    TReport report;
+    TVersion before;
+    if (!session.Run([&](TQZFRZorv740Protocol &client) { return ReadVersion(client, before); }))
+        return report;
+    const TConnectionParams &params = session.Params();
+    run.Stage(TStage::Writing);
+    QBuffer image;
+    image.setData(run.Image);
+    image.open(QIODevice::ReadOnly);
+    const bool written = session.Try([&](TQZFRZorv740Protocol &client) {
+        client.SetReadTimeoutConstant(ReadTimeoutConstantMs);
+        const bool done = client.WriteFile(run.Target, &image);
+        client.SetReadTimeoutConstant(params.ReadTimeoutConstant);
+        return done;
+    });
+    if (!written) {
+        run.Stage(TStage::Ended);
+        session.FailLastCommand(TServiceOutcome::FirmwareProbe(before.KktNum, run.Target, run.Image));
+        return report;
+    }
+    // The register restarts into the new image; whether it took it shows in
+    // the version it reports afterwards.
+    session.Try([](TQZFRZorv740Protocol &client) { return client.ResetKkt(ResetMode, TSessionEnd::Keep); });
+    session.Close();
+    run.Stage(TStage::Restarting);
+    run.Pause(PauseAfterRestartMs);
+    const TRegisterWait wait{.Run =
+                                 [&](const std::function<bool()> &attempt) {
+                                     return session.Try([&](TQZFRZorv740Protocol &) { return attempt(); });
+                                 },
+                             .Pause = run.Pause};
+    const bool back = WaitForRegister(session.Client(), params, ComebackLimitMs, wait);
+    run.Stage(TStage::Ended);
+    if (!back) {
+        report.Result = TResult::NoAnswer;
+        return report;
+    }
+    if (!session.Run([&](TQZFRZorv740Protocol &client) { return client.OpenSession(params); })
+        || !session.Run([&](TQZFRZorv740Protocol &client) { return ReadVersion(client, report.After); }))
+        return report;
+    session.Close();
+    const TOutcome verdict = Verdict(before, report.After);
+    report.Result = verdict.Kind == okDone ? TResult::Updated : TResult::NotUpdated;
+    report.Line = verdict.Line;
+    return report;
 }

@@ -2,13 +2,14 @@
 
 #include "common/ByName.h"
 #include "common/DateTime.h"
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 #include <QString>
 
 #include <functional>
 
 class TQZFRZorv740Protocol;
+class TRegisterSession;
 struct TConnectionParams;
 
 // The timings of a firmware update, the same from the window and from the
@@ -39,6 +40,38 @@ QString VersionText(const TVersion &version);
 // when another register answers or a version is missing. The line says why
 // unless it is done.
 TOutcome Verdict(const TVersion &before, const TVersion &after);
+
+// What the update is doing, for a front end that shows it.
+enum class TStage { Writing, Restarting, Ended };
+
+struct TRun
+{
+    TByName ByName = TByName();
+    QString Target = {}; // "/ext/bin/" + the image's name
+    QByteArray Image = {};
+    std::function<void(int ms)> Pause = {};
+    std::function<void(TStage stage)> Stage = [](TStage) {};
+};
+
+enum class TResult {
+    Failed,     // the session holds the failure
+    NoAnswer,   // the register did not come back after its restart
+    Updated,    // another version runs now
+    NotUpdated, // the same register still runs its old version (Line)
+};
+
+struct TReport
+{
+    TResult Result = TResult::Failed;
+    TVersion After = {};
+    QString Line = {}; // why it is not Updated, when the versions tell
+};
+
+// The whole update, one for the window and the command-line tool, on an
+// opened session: the version read, the image written (the answer's wait
+// raised; a lost answer judged by reading the image back), the restart
+// into it, the wait for the register, the version read again.
+TReport Run(TRegisterSession &session, const TRun &run);
 
 } // namespace TFirmwareUpdate
 

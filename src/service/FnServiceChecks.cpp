@@ -1,25 +1,9 @@
 #include "service/FnServiceChecks.h"
 
 #include "common/CommonHelper.h"
+#include "session/InfoLayout.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-QString TFnServiceChecks::FnStatusName(TFNStatus status)
-{
-    switch (status) {
-    case fsReadyForFiscalization:
-        return u"Готов к фискализации"_s;
-    case fsFiscalMode:
-        return u"Фискальный режим"_s;
-    case fsPostFiscalMode:
-        return u"Постфискальный режим (идет передача ФД в ОФД)"_s;
-    case fsClosed:
-        return u"Закрыт. Только чтение данных из архива."_s;
-    case fsUnknown:
-        break;
-    }
-    return u"нет данных"_s;
-}
 
 TFnServiceChecks::TRefusal TFnServiceChecks::CloseFnRefusal(const TStatusInfo &status, const QString &cashierName,
                                                              const QString &cashierInn)
@@ -27,8 +11,8 @@ TFnServiceChecks::TRefusal TFnServiceChecks::CloseFnRefusal(const TStatusInfo &s
     const TFNInfo &fn = status.FNInfo;
     if (fn.Status != fsFiscalMode)
         return {u"Данная операция возможна только если ФН ККТ\r\nнаходится в состоянии \"Фискальный режим\"\r\n\r\n"
-                u"Текущее состояние ФН:  \r\n\r\n"_s +
-                FnStatusName(fn.Status)};
+                u"Текущее состояние ФН:  \r\n\r\n"_s
+                + TInfoLayout::FNStatusName(fn.Status)};
     if (status.ShiftInfo.IsOpen)
         return {u"На ККТ открыта кассовая смена. Необходимо закрыть смену."_s};
     if (fn.UnsignedDocs_Qty > 0)

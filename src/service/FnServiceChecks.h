@@ -18,9 +18,6 @@ public:
         TField Field = fNone;
     };
 
-    // The name of a drive state as the close check shows it.
-    static QString FnStatusName(TFNStatus status);
-
     // The first rule that forbids closing the drive, judged on a status just
     // read from the register and on the trimmed cashier fields. Name and INN
     // both empty is allowed: the drive is closed without cashier data.

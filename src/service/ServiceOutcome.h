@@ -1,7 +1,7 @@
 #pragma once
 
 #include "protocol/InfoRecords.h"
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 #include <QByteArray>
 

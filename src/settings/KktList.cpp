@@ -88,3 +88,13 @@ void TKktList::WriteAll(TSettingsBatch &batch, const QList<TKktEntry> &entries)
         batch.WriteSecret(Section, KeyName(i, u"Pass"_s), entry.Pass);
     }
 }
+
+TConnectionParams TKktEntry::Connection(TConnectionParams base) const
+{
+    base.IPAddress = IP;
+    base.TcpPort = Port;
+    base.ConnectionPassword = ConnPass;
+    base.UserLogin = Login;
+    base.UserPass = Pass;
+    return base;
+}

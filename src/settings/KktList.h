@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/ConnectionParams.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,10 @@ struct TKktEntry
     QString Pass;
 
     bool operator==(const TKktEntry &) const = default;
+
+    // How to reach this register: its address and credentials with the
+    // timeouts and trace switch of base.
+    TConnectionParams Connection(TConnectionParams base = {}) const;
 };
 
 // The register list in the section "KKTList": "Count" and, for i = 1..Count,

@@ -14,16 +14,21 @@ TKktProbeResult TKktProbe::Run(TQZFRZorv740Protocol &client, const TKktAddress &
         client.Disconnect();
         return result;
     };
-    if (!client.Connect(address.IP, address.Port, ConnectTimeoutMs, ReadTimeoutMs, ReadTimeoutMs))
+    if (!client.Connect({.IPAddress = address.IP,
+                         .TcpPort = address.Port,
+                         .ConnectTimeout = ConnectTimeoutMs,
+                         .ReadTimeout = ReadTimeoutMs,
+                         .ReadTimeoutConstant = ReadTimeoutMs}))
         return failed(TKktProbeResult::psNoConnection);
-    if (!client.OpenSession(address.Login, address.Pass, address.ConnPass)
-        || !client.GetCommonInfo(false))
+    if (!client.OpenSession(
+            {.ConnectionPassword = address.ConnPass, .UserLogin = address.Login, .UserPass = address.Pass})
+        || !client.GetCommonInfo(TSessionEnd::Keep))
         return failed(TKktProbeResult::psNoSession);
 
     result.Stage = TKktProbeResult::psIdentified;
     result.Model = client.CommonInfo().Model;
     result.KktNum = client.CommonInfo().KktNum;
-    client.Beep(100, 50, 1, false); // a register that cannot beep is still found
+    client.Beep(100, 50, 1, TSessionEnd::Keep); // a register that cannot beep is still found
     client.CloseSession();
     client.Disconnect();
     return result;

@@ -195,7 +195,8 @@ TEST_F(OperationTest, AnAbandonedCommandWithAProbeIsFollowedByWhatTheRegisterSay
     {
         TOperation op(*Form, MemoSpec());
         ASSERT_TRUE(op.Open());
-        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }, true, probe));
+        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); },
+                            TFailureHeadline::Link, probe));
         probed = op.ProbedOutcome();
     }
     Waiter.AbortableChanged = windowHook;
@@ -263,12 +264,13 @@ TEST_F(OperationTest, MessageBoxFormOfTheErrors)
     {
         TOperation op(*Form, {.Activity = u"Запись"_s});
         ASSERT_TRUE(op.Open());
-        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }));
+        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }));
     }
     {
         TOperation op(*Form, {.Activity = u"Запись"_s});
         ASSERT_TRUE(op.Open());
-        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }, false));
+        EXPECT_FALSE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); },
+                            TFailureHeadline::None));
     }
     ASSERT_EQ(Dialogs.Messages.size(), 3);
     EXPECT_EQ(Dialogs.Messages[1].Text, u"Ошибка связи с ККТ\r\n\r\n(211) Принтер не готов"_s);
@@ -280,7 +282,7 @@ TEST_F(OperationTest, ARefusalIsShownAsTextAndClosesTheSession)
     {
         TOperation op(*Form, MemoSpec());
         ASSERT_TRUE(op.Open());
-        ASSERT_TRUE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }));
+        ASSERT_TRUE(op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }));
         op.Refuse(u"Смена уже открыта"_s);
     }
     EXPECT_EQ(Find<TMemo>(u"StateMemo"_s)->Lines(), (QStringList{QString(), u"Смена уже открыта"_s}));

@@ -53,21 +53,8 @@ TEST(CommonHelperSystem, GuidAndComputerName)
     EXPECT_FALSE(H::GetComputerNetName().isEmpty());
 }
 
-TEST(CommonHelperSystem, WhatThisPlatformDoesNotHave)
+TEST(CommonHelperSystem, SerialPortsAreListedOnce)
 {
-    EXPECT_TRUE(H::FindWindowsByClassName("TMainForm", true).isEmpty());
-    EXPECT_TRUE(H::FindWindowsByWindowCaption("Зорвик", false).isEmpty());
-    quintptr hand = 42;
-    EXPECT_TRUE(H::GetForegroundWindowCaption(hand).isEmpty());
-    EXPECT_EQ(hand, 0u);
-    EXPECT_EQ(H::GetWindowsVersion(), wvUnknown);
-    EXPECT_FALSE(H::RunAsAdministrator("/usr/bin/true"));
-
-    int status = -1;
-    EXPECT_FALSE(H::GetServiceStatus("zorv-no-such-service-" + H::GetGUID(), status));
-    EXPECT_FALSE(H::GetServiceStatus("", status));
-    EXPECT_EQ(status, -1);
-
     const QStringList ports = H::GetComPortList();
     EXPECT_EQ(QSet<QString>(ports.begin(), ports.end()).size(), ports.size());
 }

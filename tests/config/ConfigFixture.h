@@ -62,12 +62,17 @@ protected:
         TQZFRZorv740Protocol client;
         QElapsedTimer waited;
         waited.start();
-        while (!client.Connect(Host.Address(), Host.Port(), 100, 3000, 0)) {
+        while (!client.Connect({.IPAddress = Host.Address(),
+                                .TcpPort = Host.Port(),
+                                .ConnectTimeout = 100,
+                                .ReadTimeout = 3000,
+                                .ReadTimeoutConstant = 0})) {
             if (waited.hasExpired(10000))
                 return false;
             QThread::msleep(20);
         }
-        const bool ok = client.OpenSession(login, password, connectionPassword);
+        const bool ok
+            = client.OpenSession({.ConnectionPassword = connectionPassword, .UserLogin = login, .UserPass = password});
         client.Disconnect();
         return ok;
     }

@@ -33,9 +33,13 @@ protected:
                                        const QString &password = QStringLiteral("30"),
                                        const QString &connectionPassword = QStringLiteral("Talvoni"))
     {
-        if (!client.Connect(Register.Address(), Register.Port(), 1000, 3000, 0))
+        if (!client.Connect({.IPAddress = Register.Address(),
+                             .TcpPort = Register.Port(),
+                             .ConnectTimeout = 1000,
+                             .ReadTimeout = 3000,
+                             .ReadTimeoutConstant = 0}))
             return Failed(client);
-        if (!client.OpenSession(login, password, connectionPassword))
+        if (!client.OpenSession({.ConnectionPassword = connectionPassword, .UserLogin = login, .UserPass = password}))
             return Failed(client);
         return ::testing::AssertionSuccess();
     }
@@ -50,12 +54,18 @@ protected:
         Client.Disconnect();
         QElapsedTimer waited;
         waited.start();
-        while (!Client.Connect(Register.Address(), Register.Port(), 100, 3000, 0)) {
+        while (!Client.Connect({.IPAddress = Register.Address(),
+                                .TcpPort = Register.Port(),
+                                .ConnectTimeout = 100,
+                                .ReadTimeout = 3000,
+                                .ReadTimeoutConstant = 0})) {
             if (waited.hasExpired(10000))
                 return Failed(Client);
             QThread::msleep(20);
         }
-        return Ok(Client.OpenSession(login, password, connectionPassword), Client);
+        return Ok(
+            Client.OpenSession({.ConnectionPassword = connectionPassword, .UserLogin = login, .UserPass = password}),
+            Client);
     }
 
     // The result of a client command with the register's code and text.

@@ -110,18 +110,18 @@ TEST_F(TConfigServiceFlowTest, ConfigurationRoundTripsKeepUnknownMembersAndTakeE
     EXPECT_TRUE(Session(second));
     EXPECT_FALSE(Session(second, QStringLiteral("oper"), QStringLiteral("555")));
 
-    ASSERT_OK(Client.ResetKkt(0, true));
+    ASSERT_OK(Client.ResetKkt(0, TSessionEnd::Close));
     ASSERT_TRUE(Reconnect(QStringLiteral("oper"), QStringLiteral("555"), QStringLiteral("Новый")));
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     TQZFRZorv740Protocol old;
     EXPECT_FALSE(Session(old));
     EXPECT_EQ(old.ErrorCode(), rcWrongConnectionPassword);
     TQZFRZorv740Protocol admin;
     EXPECT_TRUE(Session(admin, QStringLiteral("admin"), QStringLiteral("31"), QStringLiteral("Новый")));
-    EXPECT_OK(admin.GetCommonInfo(true));
+    EXPECT_OK(admin.GetCommonInfo(TSessionEnd::Close));
 
     // 57 mm paper: documents are laid out for 32 characters.
-    ASSERT_OK(Client.PrintReport(2, false, QStringLiteral("/ext/doc/qrep.pr"), false));
+    ASSERT_OK(Client.PrintReport(2, false, QStringLiteral("/ext/doc/qrep.pr"), TSessionEnd::Keep));
     const QString report = ConvertPrintMarkup(QString::fromUtf8(ReadRegisterFile(QStringLiteral("/ext/doc/qrep.pr"))));
     for (const QString &line : report.split(QStringLiteral("\r\n")))
         EXPECT_LE(line.size(), 32) << line.toStdString();
@@ -137,8 +137,14 @@ TEST(TConfigStateFileTest, WrittenPasswordsHoldAfterTheRegisterRestartsAndThePro
         TEmulatorHost host(options);
         ASSERT_TRUE(host.Start());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect(host.Address(), host.Port(), 1000, 3000, 0));
-        ASSERT_TRUE(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni")));
+        ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
+                                    .TcpPort = host.Port(),
+                                    .ConnectTimeout = 1000,
+                                    .ReadTimeout = 3000,
+                                    .ReadTimeoutConstant = 0}));
+        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
+                                        .UserLogin = QStringLiteral("admin"),
+                                        .UserPass = QStringLiteral("30")}));
         TConfigParams config;
         ASSERT_TRUE(client.ReadConfig(csUsers, config));
         config.Users[0].Pasw = QStringLiteral("4321");
@@ -148,9 +154,15 @@ TEST(TConfigStateFileTest, WrittenPasswordsHoldAfterTheRegisterRestartsAndThePro
     TEmulatorHost host(TEmulatorOptions{.StateFile = options.StateFile});
     ASSERT_TRUE(host.Start());
     TQZFRZorv740Protocol client;
-    ASSERT_TRUE(client.Connect(host.Address(), host.Port(), 1000, 3000, 0));
-    ASSERT_TRUE(client.OpenSession(QStringLiteral("admin"), QStringLiteral("4321"), QStringLiteral("Talvoni")));
-    EXPECT_TRUE(client.GetStatusInfo(true)) << client.ErrorMessage().toStdString();
+    ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
+                                .TcpPort = host.Port(),
+                                .ConnectTimeout = 1000,
+                                .ReadTimeout = 3000,
+                                .ReadTimeoutConstant = 0}));
+    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
+                                    .UserLogin = QStringLiteral("admin"),
+                                    .UserPass = QStringLiteral("4321")}));
+    EXPECT_TRUE(client.GetStatusInfo(TSessionEnd::Close)) << client.ErrorMessage().toStdString();
 }
 
 TEST_F(TConfigServiceFlowTest, RestartRefusesConnectionsForItsWindow)
@@ -159,17 +171,21 @@ TEST_F(TConfigServiceFlowTest, RestartRefusesConnectionsForItsWindow)
     ASSERT_TRUE(Session());
     TQZFRZorv740Protocol other;
     ASSERT_TRUE(Session(other));
-    ASSERT_OK(Client.ResetKkt(0, false));
+    ASSERT_OK(Client.ResetKkt(0, TSessionEnd::Keep));
     QElapsedTimer sinceRestart;
     sinceRestart.start();
     // Every connection was dropped.
-    EXPECT_FALSE(other.GetCommonInfo(false));
+    EXPECT_FALSE(other.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(other.ErrorCode(), -1);
     TQZFRZorv740Protocol probe;
-    EXPECT_FALSE(probe.Connect(Register.Address(), Register.Port(), 200, 1000, 0));
+    EXPECT_FALSE(probe.Connect({.IPAddress = Register.Address(),
+                                .TcpPort = Register.Port(),
+                                .ConnectTimeout = 200,
+                                .ReadTimeout = 1000,
+                                .ReadTimeoutConstant = 0}));
     ASSERT_TRUE(Reconnect());
     EXPECT_GE(sinceRestart.elapsed(), 600);
-    EXPECT_OK(Client.GetCommonInfo(false));
+    EXPECT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
 }
 
 TEST_F(TConfigServiceFlowTest, SystemFileNeedsItsCheckValue)
@@ -182,11 +198,11 @@ TEST_F(TConfigServiceFlowTest, SystemFileNeedsItsCheckValue)
     forged.replace(TSysCfgCheck::CalcSysCfgMd5(mac, number).toLatin1(), QByteArray(32, 'a'));
     EXPECT_FALSE(WriteRegisterFile(path, forged));
     EXPECT_EQ(Client.ErrorCode(), rcSysCfgRejected);
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.CommonInfo().KktNum, QStringLiteral("07400012345678"));
 
     ASSERT_OK(WriteRegisterFile(path, TSysCfgCheck::SysCfgText(mac, number)));
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.CommonInfo().KktNum, number);
     EXPECT_EQ(Client.CommonInfo().Mac, mac);
     // The register's own file carries its check value too.
@@ -194,20 +210,20 @@ TEST_F(TConfigServiceFlowTest, SystemFileNeedsItsCheckValue)
 
     // A MAC written in small letters is reported in capitals.
     ASSERT_OK(WriteRegisterFile(path, TSysCfgCheck::SysCfgText(mac.toLower(), number)));
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.CommonInfo().Mac, mac);
 }
 
 TEST_F(TConfigServiceFlowTest, FirmwareAndWiFiUpdates)
 {
     ASSERT_TRUE(Session());
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     const TCommonInfo before = Client.CommonInfo();
     ASSERT_OK(WriteRegisterFile(QStringLiteral("/ext/bin/740ru300.BIN"), QByteArray(4096, '\x5A')));
     Client.SetReadTimeoutConstant(2000);
-    Client.ResetKkt(2, false);
+    Client.ResetKkt(2, TSessionEnd::Keep);
     ASSERT_TRUE(Reconnect());
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_NE(Client.CommonInfo().ProgramVer, before.ProgramVer);
     EXPECT_GT(Client.CommonInfo().ProgramDate.Value(), before.ProgramDate.Value());
     bool exists = true;
@@ -215,9 +231,9 @@ TEST_F(TConfigServiceFlowTest, FirmwareAndWiFiUpdates)
     EXPECT_FALSE(exists);
     // A plain restart installs nothing.
     const QString version = Client.CommonInfo().ProgramVer;
-    ASSERT_OK(Client.ResetKkt(0, false));
+    ASSERT_OK(Client.ResetKkt(0, TSessionEnd::Keep));
     ASSERT_TRUE(Reconnect());
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.CommonInfo().ProgramVer, version);
 
     EXPECT_FALSE(Client.WiFiProg(QStringLiteral("/ext/bin")));
@@ -225,41 +241,42 @@ TEST_F(TConfigServiceFlowTest, FirmwareAndWiFiUpdates)
     ASSERT_OK(WriteRegisterFile(QStringLiteral("/ext/bin/8266WFB1.bin"), QByteArray(1024, '\x01')));
     ASSERT_OK(WriteRegisterFile(QStringLiteral("/ext/bin/8266WFB2.bin"), QByteArray(1024, '\x02')));
     ASSERT_OK(Client.WiFiProg(QStringLiteral("/ext/bin")));
-    ASSERT_OK(Client.GetCommonInfo(false));
+    ASSERT_OK(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_NE(Client.CommonInfo().WiFi_ver, before.WiFi_ver);
 }
 
 TEST_F(TConfigServiceFlowTest, ServerChecksPassThroughAndDevices)
 {
     ASSERT_TRUE(Session());
-    EXPECT_OK(Client.CheckConnectURL(QStringLiteral("ofd.zorv-test.ru"), 7777, false));
-    EXPECT_FALSE(Client.CheckConnectURL(QStringLiteral("ofd.zorv-test.ru"), 7778, false));
+    EXPECT_OK(Client.CheckConnectURL(QStringLiteral("ofd.zorv-test.ru"), 7777, TSessionEnd::Keep));
+    EXPECT_FALSE(Client.CheckConnectURL(QStringLiteral("ofd.zorv-test.ru"), 7778, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcServerUnreachable);
     Register.Settings().SetReachable({QStringLiteral("Example.org:443")});
-    EXPECT_OK(Client.CheckConnectURL(QStringLiteral("https://example.org/"), 443, false));
-    EXPECT_FALSE(Client.CheckConnectURL(QStringLiteral("ofd.zorv-test.ru"), 7777, false));
+    EXPECT_OK(Client.CheckConnectURL(QStringLiteral("https://example.org/"), 443, TSessionEnd::Keep));
+    EXPECT_FALSE(Client.CheckConnectURL(QStringLiteral("ofd.zorv-test.ru"), 7777, TSessionEnd::Keep));
 
     QByteArray challenge("chlg-17");
-    ASSERT_OK(Client.TSPIOTSetChallenge(challenge, false));
+    ASSERT_OK(Client.TSPIOTSetChallenge(challenge, TSessionEnd::Keep));
     EXPECT_EQ(challenge, QByteArray("chlg-17"));
     QByteArray sid;
-    ASSERT_OK(Client.TSPIOTCheckChallenge("answer", sid, false));
+    ASSERT_OK(Client.TSPIOTCheckChallenge("answer", sid, TSessionEnd::Keep));
     EXPECT_EQ(sid, QByteArray("answer"));
     QByteArray control;
-    ASSERT_OK(Client.TSPIOTSetDKMsg("message", "hash", control, false));
+    ASSERT_OK(Client.TSPIOTSetDKMsg("message", "hash", control, TSessionEnd::Keep));
     EXPECT_EQ(control, QByteArray("message"));
     QByteArray message, random, hash;
-    ASSERT_OK(Client.TSPIOTGetDKMsg("ctrl", message, random, hash, false));
+    ASSERT_OK(Client.TSPIOTGetDKMsg("ctrl", message, random, hash, TSessionEnd::Keep));
     EXPECT_EQ(message, QByteArray("ctrl"));
     EXPECT_FALSE(random.isEmpty());
     EXPECT_EQ(hash.size(), 64);
 
-    ASSERT_OK(Client.PrintString(QStringLiteral("Строка для печати"), false));
-    ASSERT_OK(Client.Feed(3, false));
-    ASSERT_OK(Client.Cut(true, false));
-    ASSERT_OK(Client.Beep(300, 0, 3, false));
-    ASSERT_OK(Client.OpenBox(false));
-    ASSERT_OK(Client.PrintEgaisSlip(43, 7, "7701234560", "770101001", "https://egais.ru/x", "ab12", 4, false));
+    ASSERT_OK(Client.PrintString(QStringLiteral("Строка для печати"), TSessionEnd::Keep));
+    ASSERT_OK(Client.Feed(3, TSessionEnd::Keep));
+    ASSERT_OK(Client.Cut(true, TSessionEnd::Keep));
+    ASSERT_OK(Client.Beep(300, 0, 3, TSessionEnd::Keep));
+    ASSERT_OK(Client.OpenBox(TSessionEnd::Keep));
+    ASSERT_OK(
+        Client.PrintEgaisSlip(43, 7, "7701234560", "770101001", "https://egais.ru/x", "ab12", 4, TSessionEnd::Keep));
     const QList<TDeviceEvent> log = State().DeviceLog;
     ASSERT_GE(log.size(), 6);
     const QList<TDeviceEvent> last = log.mid(log.size() - 6);

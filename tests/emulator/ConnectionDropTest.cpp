@@ -21,12 +21,12 @@ protected:
     bool OpenShift()
     {
         int num = 0;
-        return Client.OpenShift({}, num, true, {}, false);
+        return Client.OpenShift({}, num, true, {}, TSessionEnd::Keep);
     }
     bool CloseShift()
     {
         int num = 0;
-        return Client.CloseShift({}, num, true, {}, false);
+        return Client.CloseShift({}, num, true, {}, TSessionEnd::Keep);
     }
 };
 
@@ -66,9 +66,13 @@ TEST_F(ConnectionDropTest, AwayAfterTheDropTheRegisterTakesNoConnectionsAndAFail
     EXPECT_TRUE(Client.AnswerLost());
     EXPECT_TRUE(ShiftOpen());
     TQZFRZorv740Protocol other;
-    EXPECT_FALSE(other.Connect(Register.Address(), Register.Port(), 1000, 1000, 0));
+    EXPECT_FALSE(other.Connect({.IPAddress = Register.Address(),
+                                .TcpPort = Register.Port(),
+                                .ConnectTimeout = 1000,
+                                .ReadTimeout = 1000,
+                                .ReadTimeoutConstant = 0}));
     EXPECT_FALSE(other.AnswerLost());
-    EXPECT_FALSE(other.GetStatusInfo(false)) << "nothing is sent without a connection";
+    EXPECT_FALSE(other.GetStatusInfo(TSessionEnd::Keep)) << "nothing is sent without a connection";
     EXPECT_FALSE(other.AnswerLost());
 }
 

@@ -133,19 +133,25 @@ TEST(TEmulatorProgramTest, DropSwitchesAimAtACommandAndItsOccurrence)
     ASSERT_NE(program.Port, 0);
     TQZFRZorv740Protocol client;
     const auto session = [&] {
-        return client.Connect(QStringLiteral("127.0.0.1"), program.Port, 3000, 3000, 0)
-               && client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni"));
+        return client.Connect({.IPAddress = QStringLiteral("127.0.0.1"),
+                               .TcpPort = program.Port,
+                               .ConnectTimeout = 3000,
+                               .ReadTimeout = 3000,
+                               .ReadTimeoutConstant = 0})
+            && client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
+                                   .UserLogin = QStringLiteral("admin"),
+                                   .UserPass = QStringLiteral("30")});
     };
     ASSERT_TRUE(session());
-    EXPECT_TRUE(client.GetStatusInfo(false));
-    EXPECT_FALSE(client.GetStatusInfo(false));
+    EXPECT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));
+    EXPECT_FALSE(client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_TRUE(client.AnswerLost());
     ASSERT_TRUE(session());
     int shiftNum = 0;
-    EXPECT_FALSE(client.OpenShift({}, shiftNum, true, {}, false));
+    EXPECT_FALSE(client.OpenShift({}, shiftNum, true, {}, TSessionEnd::Keep));
     EXPECT_TRUE(client.AnswerLost());
     ASSERT_TRUE(session());
-    ASSERT_TRUE(client.GetStatusInfo(false));
+    ASSERT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_FALSE(client.StatusInfo().ShiftInfo.IsOpen) << "dropped before it was performed";
 }
 

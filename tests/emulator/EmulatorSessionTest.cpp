@@ -163,7 +163,8 @@ TEST_F(TSessionOptionsTest, PasswordsComeFromTheOptions)
               rcWrongConnectionPassword);
     ASSERT_EQ(Result(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Секрет"))), 0);
     EXPECT_EQ(Result(client.Command(QStringLiteral("GetStatus"))), rcAuthFailed);
-    ASSERT_EQ(Result(client.OpenSession(QStringLiteral("admin"), QStringLiteral("пароль 7"), QStringLiteral("Секрет"))), 0);
+    ASSERT_EQ(Result(client.OpenSession(QStringLiteral("admin"), QStringLiteral("пароль 7"), QStringLiteral("Секрет"))),
+              0);
     EXPECT_EQ(Result(client.Command(QStringLiteral("GetStatus"))), 0);
 }
 

@@ -24,7 +24,7 @@ protected:
         info.Qty = TCurrency::FromDouble(1);
         info.Timeout = -1;
         TMarkingCodeOfflineCheckResult result;
-        EXPECT_OK(Client.CheckMarkingCode(info, result, false));
+        EXPECT_OK(Client.CheckMarkingCode(info, result, TSessionEnd::Keep));
         return result;
     }
 
@@ -33,7 +33,7 @@ protected:
     {
         for (int polls = 1; polls <= 20; ++polls) {
             bool completed = false;
-            if (!Client.GetMarkingCodeCheckResult(completed, result, false)) {
+            if (!Client.GetMarkingCodeCheckResult(completed, result, TSessionEnd::Keep)) {
                 ADD_FAILURE() << Client.ErrorMessage().toStdString();
                 return -1;
             }
@@ -50,7 +50,7 @@ protected:
         QString checkID;
         int shiftNum = 0;
         int checkNum = 0;
-        if (!Client.OpenCheck(info, checkID, shiftNum, checkNum, false, false))
+        if (!Client.OpenCheck(info, checkID, shiftNum, checkNum, false, TSessionEnd::Keep))
             return false;
         TGoodsInfo goods;
         goods.ProductName = QStringLiteral("Обувь");
@@ -64,19 +64,19 @@ protected:
         goods.MCInfo.MC = code;
         goods.MCInfo.PlannedStatus = 1;
         TSaleInfo sale;
-        if (!Client.AddGoods(goods, sale, false)) {
+        if (!Client.AddGoods(goods, sale, TSessionEnd::Keep)) {
             ADD_FAILURE() << "AddGoods: " << Failed(Client).message();
             return false;
         }
         TCloseCheckInfo pay;
         TCurrency change;
-        return Client.CloseCheck(pay, shiftNum, checkNum, change, QString(), false);
+        return Client.CloseCheck(pay, shiftNum, checkNum, change, QString(), TSessionEnd::Keep);
     }
 
     void OpenShift()
     {
         int shiftNum = 0;
-        ASSERT_OK(Client.OpenShift({}, shiftNum, false, QString(), false));
+        ASSERT_OK(Client.OpenShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
     }
 };
 
@@ -92,7 +92,7 @@ TEST_F(TMarkingFlowTest, CheckOnlineAcceptAndSell)
     EXPECT_FALSE(offline.IsOfflineMode);
 
     int raw = 0;
-    EXPECT_FALSE(Client.AcceptMarkingCode(raw, false));
+    EXPECT_FALSE(Client.AcceptMarkingCode(raw, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcOnlineCheckPending);
     TMarkingCodeOnlineCheckResult online;
     EXPECT_EQ(PollUntilCompleted(online), 3); // two "not completed" first
@@ -106,9 +106,9 @@ TEST_F(TMarkingFlowTest, CheckOnlineAcceptAndSell)
     EXPECT_EQ(online.MCCheckResultRaw, 15);
     EXPECT_TRUE(online.CorrectedMCGoodsIDExists);
     EXPECT_EQ(online.CorrectedMCGoodsID, GoodsId);
-    ASSERT_OK(Client.AcceptMarkingCode(raw, false));
+    ASSERT_OK(Client.AcceptMarkingCode(raw, TSessionEnd::Keep));
     EXPECT_EQ(raw, 15);
-    EXPECT_FALSE(Client.RejectMarkingCode(false));
+    EXPECT_FALSE(Client.RejectMarkingCode(TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNoMarkingCheck);
 
     OpenShift();
@@ -119,7 +119,7 @@ TEST_F(TMarkingFlowTest, CheckOnlineAcceptAndSell)
     QString checkID;
     int shiftNum = 0;
     int checkNum = 0;
-    ASSERT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
+    ASSERT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, TSessionEnd::Keep));
     TGoodsInfo goods;
     goods.ProductName = QStringLiteral("Обувь");
     goods.Qty = TCurrency::FromDouble(1);
@@ -131,7 +131,7 @@ TEST_F(TMarkingFlowTest, CheckOnlineAcceptAndSell)
     goods.MCInfo.MC = Code44;
     goods.MCInfo.PlannedStatus = 1;
     TSaleInfo sale;
-    EXPECT_FALSE(Client.AddGoods(goods, sale, false));
+    EXPECT_FALSE(Client.AddGoods(goods, sale, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcMarkingCodeNotChecked);
 }
 
@@ -145,14 +145,14 @@ TEST_F(TMarkingFlowTest, RejectedForgedAndUncheckableCodes)
     TMarkingCodeOnlineCheckResult online;
     ASSERT_GT(PollUntilCompleted(online), 0);
     EXPECT_FALSE(online.MCCheckResult);
-    ASSERT_OK(Client.RejectMarkingCode(false));
+    ASSERT_OK(Client.RejectMarkingCode(TSessionEnd::Keep));
 
     const TMarkingCodeOfflineCheckResult short4 = Check(Code4);
     EXPECT_EQ(short4.CheckResult, 1);
     EXPECT_EQ(short4.MCType, 5);
-    ASSERT_OK(Client.AbortMarkingCodeChecking(false));
+    ASSERT_OK(Client.AbortMarkingCodeChecking(TSessionEnd::Keep));
     bool completed = false;
-    EXPECT_FALSE(Client.GetMarkingCodeCheckResult(completed, online, false));
+    EXPECT_FALSE(Client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNoMarkingCheck);
 
     // Accepted, then the table is cleared: the code has to be checked again.
@@ -160,17 +160,17 @@ TEST_F(TMarkingFlowTest, RejectedForgedAndUncheckableCodes)
     Check(Code4);
     ASSERT_EQ(PollUntilCompleted(online), 1);
     int raw = 0;
-    ASSERT_OK(Client.AcceptMarkingCode(raw, false));
-    ASSERT_OK(Client.ClearMarkingCodeValidationTable(false));
+    ASSERT_OK(Client.AcceptMarkingCode(raw, TSessionEnd::Keep));
+    ASSERT_OK(Client.ClearMarkingCodeValidationTable(TSessionEnd::Keep));
     EXPECT_TRUE(State().FiscalDrive.ValidationTable.isEmpty());
 
     TMarkingCodeInfo info;
     info.MC = QStringLiteral("not base64 ?");
     info.PlannedStatus = 1;
     TMarkingCodeOfflineCheckResult result;
-    EXPECT_TRUE(Client.CheckMarkingCode(info, result, false)); // the client encodes any text
+    EXPECT_TRUE(Client.CheckMarkingCode(info, result, TSessionEnd::Keep)); // the client encodes any text
     info.PlannedStatus = 9;
-    EXPECT_FALSE(Client.CheckMarkingCode(info, result, false));
+    EXPECT_FALSE(Client.CheckMarkingCode(info, result, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcBadParameter);
 }
 
@@ -186,17 +186,17 @@ TEST_F(TMarkingFlowTest, OfflineNotificationsFeedTheCrptReport)
         EXPECT_TRUE(offline.IsOfflineMode);
         TMarkingCodeOnlineCheckResult online;
         bool completed = true;
-        EXPECT_FALSE(Client.GetMarkingCodeCheckResult(completed, online, false));
+        EXPECT_FALSE(Client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep));
         EXPECT_EQ(Client.ErrorCode(), rcOfflineNoOnlineCheck);
         int raw = 0;
-        ASSERT_OK(Client.AcceptMarkingCode(raw, false));
+        ASSERT_OK(Client.AcceptMarkingCode(raw, TSessionEnd::Keep));
         ASSERT_TRUE(SellMarked(code));
     }
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().FNInfo.UnsignedNotifications_Qty, 2);
 
     // Formed without extinguishing: the notifications stay.
-    ASSERT_OK(Client.FnOfflineCrptReport(QStringLiteral("/ext/crpt_rep.cr"), false, false));
+    ASSERT_OK(Client.FnOfflineCrptReport(QStringLiteral("/ext/crpt_rep.cr"), false, TSessionEnd::Keep));
     const QByteArray report = ReadRegisterFile(QStringLiteral("/ext/crpt_rep.cr"));
     const qsizetype zero = report.indexOf('\0');
     ASSERT_GT(zero, 0);
@@ -204,17 +204,17 @@ TEST_F(TMarkingFlowTest, OfflineNotificationsFeedTheCrptReport)
     const QString name = QString::fromLatin1(report.left(zero));
     EXPECT_TRUE(name.endsWith(QStringLiteral(".crpt"))) << name.toStdString();
     EXPECT_TRUE(report.contains("COUNT=2"));
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().FNInfo.UnsignedNotifications_Qty, 2);
-    ASSERT_OK(Client.FnOfflineCrptReport(QStringLiteral("/ext/crpt_rep.cr"), true, false));
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.FnOfflineCrptReport(QStringLiteral("/ext/crpt_rep.cr"), true, TSessionEnd::Keep));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().FNInfo.UnsignedNotifications_Qty, 0);
 }
 
 TEST_F(TMarkingFlowTest, TheReportIsOnlyForOfflineRegisters)
 {
     ASSERT_TRUE(Session());
-    EXPECT_FALSE(Client.FnOfflineCrptReport(QStringLiteral("/ext/crpt_rep.cr"), false, false));
+    EXPECT_FALSE(Client.FnOfflineCrptReport(QStringLiteral("/ext/crpt_rep.cr"), false, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNotOffline);
 }
 

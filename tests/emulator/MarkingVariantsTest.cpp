@@ -16,7 +16,7 @@ TMarkingCodeOfflineCheckResult Check(TQZFRZorv740Protocol &client, const QString
     info.Qty = TCurrency::FromDouble(1);
     info.Timeout = -1;
     TMarkingCodeOfflineCheckResult result;
-    EXPECT_TRUE(client.CheckMarkingCode(info, result, false)) << client.ErrorMessage().toStdString();
+    EXPECT_TRUE(client.CheckMarkingCode(info, result, TSessionEnd::Keep)) << client.ErrorMessage().toStdString();
     return result;
 }
 
@@ -62,7 +62,7 @@ TEST_F(TMarkingVariantsTest, AnswerPatchesChangeAndDropMembers)
     EXPECT_EQ(offline.CheckResult, 1);
     bool completed = false;
     TMarkingCodeOnlineCheckResult online;
-    ASSERT_TRUE(Client.GetMarkingCodeCheckResult(completed, online, false));
+    ASSERT_TRUE(Client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep));
     EXPECT_TRUE(completed);
     EXPECT_EQ(online.Result, 5);
     EXPECT_EQ(online.Description, QStringLiteral("ИСМ недоступна"));

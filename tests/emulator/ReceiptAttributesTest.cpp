@@ -26,13 +26,13 @@ protected:
         info.IndustryAttributes = attributes;
         QString id;
         int shiftNum = 0, checkNum = 0;
-        return Client.OpenCheck(info, id, shiftNum, checkNum, true, false);
+        return Client.OpenCheck(info, id, shiftNum, checkNum, true, TSessionEnd::Keep);
     }
 
     bool Add(const TGoodsInfo &goods)
     {
         TSaleInfo sale;
-        return Client.AddGoods(goods, sale, false);
+        return Client.AddGoods(goods, sale, TSessionEnd::Keep);
     }
 
     static TGoodsInfo Position()

@@ -44,7 +44,7 @@ protected:
     void OpenShift()
     {
         int shiftNum = 0;
-        ASSERT_OK(Client.OpenShift({}, shiftNum, false, QString(), false));
+        ASSERT_OK(Client.OpenShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
     }
 
     // Opens a receipt of the type with one position of the price.
@@ -56,9 +56,9 @@ protected:
         QString checkID;
         int shiftNum = 0;
         int checkNum = 0;
-        EXPECT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, print, false));
+        EXPECT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, print, TSessionEnd::Keep));
         TSaleInfo sale;
-        EXPECT_OK(Client.AddGoods(Goods(QStringLiteral("Товар"), 1, price, 6), sale, false));
+        EXPECT_OK(Client.AddGoods(Goods(QStringLiteral("Товар"), 1, price, 6), sale, TSessionEnd::Keep));
         return checkID;
     }
 
@@ -71,7 +71,7 @@ protected:
         int shiftNum = 0;
         int checkNum = 0;
         TCurrency change;
-        Client.CloseCheck(pay, shiftNum, checkNum, change, QString(), false);
+        Client.CloseCheck(pay, shiftNum, checkNum, change, QString(), TSessionEnd::Keep);
         return Client.ErrorCode();
     }
 };
@@ -79,26 +79,26 @@ protected:
 TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
 {
     ASSERT_TRUE(Session());
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     const TStatusInfo before = Client.StatusInfo();
     ASSERT_FALSE(before.ShiftInfo.IsOpen);
 
     int shiftNum = 0;
-    EXPECT_FALSE(Client.CloseShift({}, shiftNum, false, QString(), false));
+    EXPECT_FALSE(Client.CloseShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcShiftNotOpen);
 
     const TCashierInfo cashier{QStringLiteral("Петрова О.И."), QString()};
-    ASSERT_OK(Client.OpenShift(cashier, shiftNum, false, QStringLiteral("/ext/doc/os.pr"), false));
+    ASSERT_OK(Client.OpenShift(cashier, shiftNum, false, QStringLiteral("/ext/doc/os.pr"), TSessionEnd::Keep));
     EXPECT_EQ(shiftNum, before.ShiftInfo.Num + 1);
     EXPECT_EQ(Client.FiscalDocInfo().Number, before.FNInfo.LastDoc_Num + 1);
     const QString opening = FetchDocument(QStringLiteral("/ext/doc/os.pr"));
     EXPECT_TRUE(opening.contains(QStringLiteral("ОТЧЕТ ОБ ОТКРЫТИИ СМЕНЫ")));
     EXPECT_TRUE(opening.contains(QStringLiteral("Петрова О.И.")));
     EXPECT_TRUE(opening.contains(QStringLiteral("\r\n")));
-    EXPECT_FALSE(Client.OpenShift(cashier, shiftNum, false, QString(), false));
+    EXPECT_FALSE(Client.OpenShift(cashier, shiftNum, false, QString(), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcShiftAlreadyOpen);
 
-    ASSERT_OK(Client.BringMoney(cashier, Money(1000), false, QStringLiteral("/ext/doc/bm.pr"), false));
+    ASSERT_OK(Client.BringMoney(cashier, Money(1000), false, QStringLiteral("/ext/doc/bm.pr"), TSessionEnd::Keep));
     EXPECT_TRUE(FetchDocument(QStringLiteral("/ext/doc/bm.pr")).contains(QStringLiteral("1000.00")));
 
     // Two positions, paid in cash with change.
@@ -107,26 +107,26 @@ TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
     info.Cashier = cashier;
     QString checkID;
     int checkNum = 0;
-    ASSERT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
+    ASSERT_OK(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, TSessionEnd::Keep));
     EXPECT_EQ(checkNum, 0); // the shift's last receipt; this one is the next
     TSaleInfo sale;
-    ASSERT_OK(Client.AddGoods(Goods(QStringLiteral("Хлеб #1"), 2, 45.50, 2), sale, false));
+    ASSERT_OK(Client.AddGoods(Goods(QStringLiteral("Хлеб #1"), 2, 45.50, 2), sale, TSessionEnd::Keep));
     EXPECT_EQ(sale.GoodsNum, 1);
     EXPECT_EQ(sale.GoodsSum, Money(91));
     EXPECT_EQ(sale.TaxSum, Money(8.27)); // 10/110 of 91.00
-    ASSERT_OK(Client.AddGoods(Goods(QStringLiteral("Молоко"), 1, 89.90, 6), sale, false));
+    ASSERT_OK(Client.AddGoods(Goods(QStringLiteral("Молоко"), 1, 89.90, 6), sale, TSessionEnd::Keep));
     EXPECT_EQ(sale.CheckSum, Money(180.90));
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_TRUE(Client.StatusInfo().CheckInfo.IsOpen);
     EXPECT_EQ(Client.StatusInfo().CheckInfo.GoodsQty, 2);
     EXPECT_EQ(Client.StatusInfo().CheckInfo.Sum, Money(180.90));
-    EXPECT_FALSE(Client.CloseShift({}, shiftNum, false, QString(), false));
+    EXPECT_FALSE(Client.CloseShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcReceiptOpen);
 
     TCloseCheckInfo pay;
     pay.Cash = Money(200);
     TCurrency change;
-    ASSERT_OK(Client.CloseCheck(pay, shiftNum, checkNum, change, QStringLiteral("/ext/doc/wm.pr"), false));
+    ASSERT_OK(Client.CloseCheck(pay, shiftNum, checkNum, change, QStringLiteral("/ext/doc/wm.pr"), TSessionEnd::Keep));
     EXPECT_EQ(change, Money(19.10));
     const TFiscalDocInfo receiptDoc = Client.FiscalDocInfo();
     EXPECT_EQ(receiptDoc.Number, before.FNInfo.LastDoc_Num + 2); // cash in is no fiscal document
@@ -136,7 +136,7 @@ TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
     for (const char *line : {"КАССОВЫЙ ЧЕК", "Хлеб #1", "2.000 x 45.50", "=180.90", "=19.10", "Петрова О.И."})
         EXPECT_TRUE(receiptText.contains(QString::fromUtf8(line))) << line << "\n" << receiptText.toStdString();
 
-    ASSERT_OK(Client.GetCheckStatus(checkID, 10, false));
+    ASSERT_OK(Client.GetCheckStatus(checkID, 10, TSessionEnd::Keep));
     const TClosedCheckInfo closed = Client.ClosedCheckInfo();
     EXPECT_EQ(closed.StatusCode, 3);
     EXPECT_EQ(closed.CheckNum, 1);
@@ -144,7 +144,7 @@ TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
     EXPECT_EQ(closed.FiscalSign, receiptDoc.Sign);
     EXPECT_EQ(closed.CheckSum, Money(180.90));
     EXPECT_EQ(closed.ChangeSum, Money(19.10));
-    ASSERT_OK(Client.GetCheckStatus(QStringLiteral("unknown"), 10, false));
+    ASSERT_OK(Client.GetCheckStatus(QStringLiteral("unknown"), 10, TSessionEnd::Keep));
     EXPECT_EQ(Client.ClosedCheckInfo().StatusCode, 0);
 
     // Mixed payment without change, then a return of income in cash.
@@ -153,7 +153,7 @@ TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
     OpenReceipt(1, 50);
     EXPECT_EQ(Close(50), 0);
 
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     const TStatusInfo after = Client.StatusInfo();
     EXPECT_EQ(after.ShiftInfo.Check[0].Qty, 2);
     EXPECT_EQ(after.ShiftInfo.Check[0].Cash, Money(280.90));
@@ -166,16 +166,16 @@ TEST_F(TSalesFlowTest, ShiftReceiptsWithChangeAndCountersAgree)
     EXPECT_EQ(after.FNInfo.UnsignedDocs_Qty, before.FNInfo.UnsignedDocs_Qty + 4);
     EXPECT_FALSE(after.CheckInfo.IsOpen);
 
-    ASSERT_OK(Client.CloseShift(cashier, shiftNum, false, QStringLiteral("/ext/doc/cs.pr"), false));
+    ASSERT_OK(Client.CloseShift(cashier, shiftNum, false, QStringLiteral("/ext/doc/cs.pr"), TSessionEnd::Keep));
     EXPECT_EQ(shiftNum, before.ShiftInfo.Num + 1);
     const QString closing = FetchDocument(QStringLiteral("/ext/doc/cs.pr"));
     EXPECT_TRUE(closing.contains(QStringLiteral("ОТЧЕТ О ЗАКРЫТИИ СМЕНЫ")));
     EXPECT_TRUE(closing.contains(QStringLiteral("280.90")));
     // The default options empty the drawer when the shift closes.
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_FALSE(Client.StatusInfo().ShiftInfo.IsOpen);
     EXPECT_EQ(Client.StatusInfo().ShiftInfo.Cash, TCurrency());
-    ASSERT_OK(Client.GetShiftNumFromFN(shiftNum, false));
+    ASSERT_OK(Client.GetShiftNumFromFN(shiftNum, TSessionEnd::Keep));
     EXPECT_EQ(shiftNum, before.ShiftInfo.Num + 1);
 }
 
@@ -187,19 +187,19 @@ TEST_F(TSalesFlowTest, TheRegisterRefusesWhatARegisterWould)
     QString checkID;
     int shiftNum = 0;
     int checkNum = 0;
-    EXPECT_FALSE(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
+    EXPECT_FALSE(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcShiftNotOpen);
     EXPECT_FALSE(Client.ErrorMessage().isEmpty());
     TSaleInfo sale;
-    EXPECT_FALSE(Client.AddGoods(Goods(QStringLiteral("x"), 1, 1, 6), sale, false));
+    EXPECT_FALSE(Client.AddGoods(Goods(QStringLiteral("x"), 1, 1, 6), sale, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNoOpenReceipt);
     OpenShift();
-    EXPECT_FALSE(Client.WithdrawMoney({}, Money(1e6), false, QString(), false));
+    EXPECT_FALSE(Client.WithdrawMoney({}, Money(1e6), false, QString(), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNotEnoughCash);
-    EXPECT_FALSE(Client.BringMoney({}, Money(5), false, QStringLiteral("/nowhere/bm.pr"), false));
+    EXPECT_FALSE(Client.BringMoney({}, Money(5), false, QStringLiteral("/nowhere/bm.pr"), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcFolderNotFound);
     info.TaxSystem = 3; // not among the registered ones
-    EXPECT_FALSE(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
+    EXPECT_FALSE(Client.OpenCheck(info, checkID, shiftNum, checkNum, false, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcTaxSystemNotRegistered);
 
     OpenReceipt(0, 100);
@@ -216,21 +216,21 @@ TEST_F(TSalesFlowTest, TheRegisterRefusesWhatARegisterWould)
     TSaleInfo unsupported;
     OpenReceipt(0, 10);
     Register.WithState([](TRegisterState &state) { state.SetLegacyFirmware(true); });
-    EXPECT_FALSE(Client.AddGoods(Goods(QStringLiteral("x"), 1, 1, 11), unsupported, false));
+    EXPECT_FALSE(Client.AddGoods(Goods(QStringLiteral("x"), 1, 1, 11), unsupported, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcTaxRateNotSupported);
 }
 
 TEST_F(TSalesFlowTest, CancelledAndExpired)
 {
     ASSERT_TRUE(Session());
-    EXPECT_FALSE(Client.ResetCheck(false, false));
+    EXPECT_FALSE(Client.ResetCheck(false, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNoOpenReceipt);
     OpenShift();
     const QString checkID = OpenReceipt(0, 10);
-    ASSERT_OK(Client.ResetCheck(false, false));
-    ASSERT_OK(Client.GetCheckStatus(checkID, 5, false));
+    ASSERT_OK(Client.ResetCheck(false, TSessionEnd::Keep));
+    ASSERT_OK(Client.GetCheckStatus(checkID, 5, TSessionEnd::Keep));
     EXPECT_EQ(Client.ClosedCheckInfo().StatusCode, 2);
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().CheckInfo.Status, 0);
 
     // After 24 hours only closing the shift is possible.
@@ -242,11 +242,11 @@ TEST_F(TSalesFlowTest, CancelledAndExpired)
     QString id;
     int shiftNum = 0;
     int checkNum = 0;
-    EXPECT_FALSE(Client.OpenCheck(info, id, shiftNum, checkNum, false, false));
+    EXPECT_FALSE(Client.OpenCheck(info, id, shiftNum, checkNum, false, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcShiftExpired);
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_TRUE(Client.StatusInfo().ShiftInfo.Is24Expired);
-    EXPECT_OK(Client.CloseShift({}, shiftNum, false, QString(), false));
+    EXPECT_OK(Client.CloseShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
 }
 
 TEST_F(TSalesFlowTest, ClosedButNotPrintedUntilRepeatPrintOr639)
@@ -256,70 +256,70 @@ TEST_F(TSalesFlowTest, ClosedButNotPrintedUntilRepeatPrintOr639)
     Register.Settings().SetReceiptsLeftUnprinted(true);
     OpenReceipt(0, 25, true);
     ASSERT_EQ(Close(25), 0);
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().CheckInfo.Status, 2);
     TOpenCheckInfo info;
     info.TaxSystem = 1;
     QString id;
     int shiftNum = 0;
     int checkNum = 0;
-    EXPECT_FALSE(Client.OpenCheck(info, id, shiftNum, checkNum, true, false));
+    EXPECT_FALSE(Client.OpenCheck(info, id, shiftNum, checkNum, true, TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcReceiptNotPrinted);
 
     const int printedBefore = int(State().DeviceLog.size());
-    ASSERT_OK(Client.RepeatPrint(false));
+    ASSERT_OK(Client.RepeatPrint(TSessionEnd::Keep));
     const TRegisterState state = State();
     ASSERT_EQ(state.DeviceLog.size(), printedBefore + 1);
     EXPECT_TRUE(ConvertPrintMarkup(state.DeviceLog.last().Text).contains(QStringLiteral("=25.00")));
     EXPECT_EQ(state.Receipt.Status, 0);
-    EXPECT_FALSE(Client.RepeatPrint(false));
+    EXPECT_FALSE(Client.RepeatPrint(TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNothingToReprint);
 
     // The receipt that cannot be printed again: the program resets it fully.
     Register.Settings().SetRepeatPrintFails(true);
     OpenReceipt(0, 30, true);
     ASSERT_EQ(Close(30), 0);
-    EXPECT_FALSE(Client.RepeatPrint(false));
+    EXPECT_FALSE(Client.RepeatPrint(TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcReprintImpossible);
     EXPECT_TRUE(Client.ErrorMessage().endsWith(QStringLiteral(" (повторите чек)")));
-    ASSERT_OK(Client.ResetCheck(true, false));
-    ASSERT_OK(Client.GetStatusInfo(false));
+    ASSERT_OK(Client.ResetCheck(true, TSessionEnd::Keep));
+    ASSERT_OK(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().CheckInfo.Status, 0);
 }
 
 TEST_F(TSalesFlowTest, DocumentsAndReportsOfTheFiscalDrive)
 {
     ASSERT_TRUE(Session());
-    ASSERT_OK(Client.ReportFnRegistration(0, false, QStringLiteral("/ext/doc/qrr.pr"), false));
+    ASSERT_OK(Client.ReportFnRegistration(0, false, QStringLiteral("/ext/doc/qrr.pr"), TSessionEnd::Keep));
     const QString registration = FetchDocument(QStringLiteral("/ext/doc/qrr.pr"));
     EXPECT_TRUE(registration.contains(QStringLiteral("ОТЧЕТ О РЕГИСТРАЦИИ")));
     EXPECT_TRUE(registration.contains(QStringLiteral("7701234560")));
-    EXPECT_FALSE(Client.ReportFnRegistration(2, false, QStringLiteral("/ext/doc/qrr.pr"), false));
+    EXPECT_FALSE(Client.ReportFnRegistration(2, false, QStringLiteral("/ext/doc/qrr.pr"), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcRegistrationNotFound);
 
-    ASSERT_OK(Client.ReportStatusOfSettlements({}, false, QStringLiteral("/ext/doc/qrss.pr"), false));
+    ASSERT_OK(Client.ReportStatusOfSettlements({}, false, QStringLiteral("/ext/doc/qrss.pr"), TSessionEnd::Keep));
     const int settlementsDoc = Client.FiscalDocInfo().Number;
     EXPECT_TRUE(FetchDocument(QStringLiteral("/ext/doc/qrss.pr")).contains(QStringLiteral("Непереданных ФД")));
     for (int code : {1, 2}) {
-        ASSERT_OK(Client.PrintReport(code, false, QStringLiteral("/ext/doc/qrep.pr"), false));
+        ASSERT_OK(Client.PrintReport(code, false, QStringLiteral("/ext/doc/qrep.pr"), TSessionEnd::Keep));
         EXPECT_TRUE(FetchDocument(QStringLiteral("/ext/doc/qrep.pr")).contains(QStringLiteral("ОТЧЕТ ПО")));
     }
-    EXPECT_FALSE(Client.PrintReport(3, false, QString(), false));
+    EXPECT_FALSE(Client.PrintReport(3, false, QString(), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcBadParameter);
 
     // By number: the last one, one kept from before, none beyond the last.
-    ASSERT_OK(Client.GetDocFromFN(0, false, QStringLiteral("/ext/doc/qd0.pr"), false));
+    ASSERT_OK(Client.GetDocFromFN(0, false, QStringLiteral("/ext/doc/qd0.pr"), TSessionEnd::Keep));
     EXPECT_TRUE(FetchDocument(QStringLiteral("/ext/doc/qd0.pr")).contains(QStringLiteral("ТЕК. СОСТОЯНИИ РАСЧЕТОВ")));
-    ASSERT_OK(Client.GetDocFromFN(1000, false, QStringLiteral("/ext/doc/qd1000.pr"), false));
+    ASSERT_OK(Client.GetDocFromFN(1000, false, QStringLiteral("/ext/doc/qd1000.pr"), TSessionEnd::Keep));
     EXPECT_TRUE(FetchDocument(QStringLiteral("/ext/doc/qd1000.pr")).contains(QStringLiteral("1000")));
-    EXPECT_FALSE(Client.GetDocFromFN(settlementsDoc + 1, false, QStringLiteral("/ext/doc/x.pr"), false));
+    EXPECT_FALSE(Client.GetDocFromFN(settlementsDoc + 1, false, QStringLiteral("/ext/doc/x.pr"), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcDocumentNotFound);
 
     // Printed documents are recorded; a copy says so.
-    ASSERT_OK(Client.PrintDocFromFN(settlementsDoc, true, QString(), false));
+    ASSERT_OK(Client.PrintDocFromFN(settlementsDoc, true, QString(), TSessionEnd::Keep));
     EXPECT_TRUE(ConvertPrintMarkup(State().DeviceLog.last().Text).contains(QStringLiteral("КОПИЯ")));
     Register.WithState([](TRegisterState &state) { state.PaperPresence = false; });
-    EXPECT_FALSE(Client.GetDocFromFN(0, true, QString(), false));
+    EXPECT_FALSE(Client.GetDocFromFN(0, true, QString(), TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), rcNoPaper);
 }
 
@@ -338,23 +338,35 @@ TEST(TSalesStateFileTest, AnOpenShiftAndReceiptSurviveARestartOfTheProgram)
         TEmulatorHost host(TEmulatorOptions{.StateFile = stateFile});
         ASSERT_TRUE(host.Start());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect(host.Address(), host.Port(), 1000, 3000, 0));
-        ASSERT_TRUE(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni")));
+        ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
+                                    .TcpPort = host.Port(),
+                                    .ConnectTimeout = 1000,
+                                    .ReadTimeout = 3000,
+                                    .ReadTimeoutConstant = 0}));
+        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
+                                        .UserLogin = QStringLiteral("admin"),
+                                        .UserPass = QStringLiteral("30")}));
         int shiftNum = 0;
         int checkNum = 0;
-        ASSERT_TRUE(client.OpenShift({}, shiftNum, false, QString(), false));
+        ASSERT_TRUE(client.OpenShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
         TOpenCheckInfo info;
         info.TaxSystem = 0;
-        ASSERT_TRUE(client.OpenCheck(info, checkID, shiftNum, checkNum, false, false));
+        ASSERT_TRUE(client.OpenCheck(info, checkID, shiftNum, checkNum, false, TSessionEnd::Keep));
         TSaleInfo sale;
-        ASSERT_TRUE(client.AddGoods(Goods(QStringLiteral("Сыр"), 0.5, 900, 1), sale, false));
+        ASSERT_TRUE(client.AddGoods(Goods(QStringLiteral("Сыр"), 0.5, 900, 1), sale, TSessionEnd::Keep));
     }
     TEmulatorHost host(TEmulatorOptions{.StateFile = stateFile});
     ASSERT_TRUE(host.Start());
     TQZFRZorv740Protocol client;
-    ASSERT_TRUE(client.Connect(host.Address(), host.Port(), 1000, 3000, 0));
-    ASSERT_TRUE(client.OpenSession(QStringLiteral("admin"), QStringLiteral("30"), QStringLiteral("Talvoni")));
-    ASSERT_TRUE(client.GetStatusInfo(false));
+    ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
+                                .TcpPort = host.Port(),
+                                .ConnectTimeout = 1000,
+                                .ReadTimeout = 3000,
+                                .ReadTimeoutConstant = 0}));
+    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
+                                    .UserLogin = QStringLiteral("admin"),
+                                    .UserPass = QStringLiteral("30")}));
+    ASSERT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_TRUE(client.StatusInfo().ShiftInfo.IsOpen);
     EXPECT_EQ(client.StatusInfo().CheckInfo.Status, 1);
     EXPECT_EQ(client.StatusInfo().CheckInfo.Sum, Money(450));
@@ -362,8 +374,8 @@ TEST(TSalesStateFileTest, AnOpenShiftAndReceiptSurviveARestartOfTheProgram)
     int shiftNum = 0;
     int checkNum = 0;
     TCurrency change;
-    ASSERT_TRUE(client.CloseCheck(pay, shiftNum, checkNum, change, QString(), false));
-    ASSERT_TRUE(client.GetCheckStatus(checkID, 5, false));
+    ASSERT_TRUE(client.CloseCheck(pay, shiftNum, checkNum, change, QString(), TSessionEnd::Keep));
+    ASSERT_TRUE(client.GetCheckStatus(checkID, 5, TSessionEnd::Keep));
     EXPECT_EQ(client.ClosedCheckInfo().StatusCode, 3);
     EXPECT_EQ(client.ClosedCheckInfo().CheckSum, Money(450));
 }

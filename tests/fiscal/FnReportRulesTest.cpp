@@ -1,5 +1,5 @@
-#include "fiscal/DocumentFetch.h"
 #include "fiscal/FnReportRules.h"
+#include "session/DocumentFetch.h"
 
 #include "support/QStringPrinter.h"
 

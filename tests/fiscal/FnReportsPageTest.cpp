@@ -1,7 +1,7 @@
 #include "FiscalPageFixture.h"
 
-#include "fiscal/DocumentFetch.h"
 #include "fiscal/FnReportRules.h"
+#include "session/DocumentFetch.h"
 
 #include <QComboBox>
 #include <QLabel>

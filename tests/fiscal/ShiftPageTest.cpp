@@ -1,8 +1,8 @@
 #include "FiscalPageFixture.h"
 
-#include "fiscal/DocumentFetch.h"
 #include "fiscal/SumEntry.h"
 #include "fiscal/ui/SumCalcEdit.h"
+#include "session/DocumentFetch.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -33,7 +33,11 @@ class ClientTest : public ::testing::Test
 protected:
     bool ConnectToPeer(int readTimeout = 2000, int readTimeoutConstant = 0)
     {
-        return Client.Connect(QStringLiteral("127.0.0.1"), Peer.Port(), 1000, readTimeout, readTimeoutConstant);
+        return Client.Connect({.IPAddress = QStringLiteral("127.0.0.1"),
+                               .TcpPort = Peer.Port(),
+                               .ConnectTimeout = 1000,
+                               .ReadTimeout = readTimeout,
+                               .ReadTimeoutConstant = readTimeoutConstant});
     }
 
     TScriptedPeer Peer;
@@ -50,11 +54,12 @@ TEST_F(ClientTest, SessionEnvelopeAndAuthHash)
     Peer.AnswerJson(R"({"result":0})");
     ASSERT_TRUE(ConnectToPeer());
     const QString login = QStringLiteral("кассир");
-    ASSERT_TRUE(Client.OpenSession(login, QStringLiteral("30"), QStringLiteral("Talvoni")));
+    ASSERT_TRUE(Client.OpenSession(
+        {.ConnectionPassword = QStringLiteral("Talvoni"), .UserLogin = login, .UserPass = QStringLiteral("30")}));
     EXPECT_TRUE(Client.SessionInfo().Opened);
     EXPECT_EQ(Client.SessionInfo().ProtocolVer, QStringLiteral("2.1"));
-    ASSERT_TRUE(Client.GetCommonInfo(false));
-    ASSERT_TRUE(Client.GetCommonInfo(true));
+    ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Keep));
+    ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Close));
     EXPECT_TRUE(Client.SessionInfo().Opened); // closing on the register's side only
     ASSERT_TRUE(Client.CloseSession());
     EXPECT_FALSE(Client.SessionInfo().Opened);
@@ -90,12 +95,13 @@ TEST_F(ClientTest, SessionKeyMissingOrNullIsNoSession)
     Peer.AnswerJson(R"({"result":3,"description":"Неверный пароль связи"})");
     ASSERT_TRUE(ConnectToPeer());
     for (int attempt = 0; attempt < 3; ++attempt) {
-        EXPECT_FALSE(Client.OpenSession("admin", "30", "x")) << attempt;
+        EXPECT_FALSE(Client.OpenSession({.ConnectionPassword = "x", .UserLogin = "admin", .UserPass = "30"}))
+            << attempt;
         EXPECT_EQ(Client.ErrorCode(), 0) << attempt;
         EXPECT_FALSE(Client.SessionInfo().Opened);
     }
     EXPECT_EQ(Client.ErrorMessage(), QString());
-    EXPECT_FALSE(Client.OpenSession("admin", "30", "x"));
+    EXPECT_FALSE(Client.OpenSession({.ConnectionPassword = "x", .UserLogin = "admin", .UserPass = "30"}));
     EXPECT_EQ(Client.ErrorCode(), 3);
     EXPECT_EQ(Client.ErrorMessage(), QStringLiteral("Неверный пароль связи"));
 }
@@ -119,7 +125,7 @@ TEST_F(ClientTest, AnswerFailures)
     ASSERT_TRUE(ConnectToPeer());
     for (const Case &c : cases) {
         int shiftNum = 99;
-        EXPECT_EQ(Client.GetShiftNumFromFN(shiftNum, false), c.code == 0) << c.name;
+        EXPECT_EQ(Client.GetShiftNumFromFN(shiftNum, TSessionEnd::Keep), c.code == 0) << c.name;
         EXPECT_EQ(Client.ErrorCode(), c.code) << c.name;
         EXPECT_EQ(Client.ErrorMessage(), c.message) << c.name;
         EXPECT_EQ(shiftNum, 0) << c.name;
@@ -131,9 +137,9 @@ TEST_F(ClientTest, NonJsonAnswerLeavesReadRawDataEmpty)
     Peer.Answer(TScriptedPeer::Frame("garbage"));
     Peer.Answer(TScriptedPeer::Frame("[1]"));
     ASSERT_TRUE(ConnectToPeer());
-    EXPECT_FALSE(Client.GetCommonInfo(false));
+    EXPECT_FALSE(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_TRUE(Client.ReadRawData().isEmpty());
-    EXPECT_FALSE(Client.GetCommonInfo(false));
+    EXPECT_FALSE(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.ReadRawData(), QStringLiteral("[\n  1\n]"));
 }
 
@@ -153,14 +159,21 @@ TEST_F(ClientTest, LinkFailuresEndTheCommandAndTheLink)
         else
             peer.Answer(c.raw);
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), 1000, 200, 0)) << c.name;
-        ASSERT_TRUE(client.OpenSession("admin", "30", "Talvoni") == false) << c.name;
+        ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
+                                    .TcpPort = peer.Port(),
+                                    .ConnectTimeout = 1000,
+                                    .ReadTimeout = 200,
+                                    .ReadTimeoutConstant = 0}))
+            << c.name;
+        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"})
+                    == false)
+            << c.name;
         EXPECT_EQ(client.ErrorCode(), -1) << c.name;
         EXPECT_FALSE(client.ErrorMessage().isEmpty()) << c.name;
         EXPECT_FALSE(client.Connection().Opened) << c.name;
         EXPECT_FALSE(client.Connected()) << c.name;
         // A closed link fails the next command locally, too.
-        EXPECT_FALSE(client.GetCommonInfo(false)) << c.name;
+        EXPECT_FALSE(client.GetCommonInfo(TSessionEnd::Keep)) << c.name;
         EXPECT_EQ(client.ErrorCode(), -1) << c.name;
     }
 }
@@ -173,7 +186,11 @@ TEST(ClientConnect, RefusedPortAndReconnect)
         TScriptedPeer unused; // a port that was free a moment ago
         closedPort = unused.Port();
     }
-    EXPECT_FALSE(client.Connect("127.0.0.1", closedPort, 500, 100, 100));
+    EXPECT_FALSE(client.Connect({.IPAddress = "127.0.0.1",
+                                 .TcpPort = closedPort,
+                                 .ConnectTimeout = 500,
+                                 .ReadTimeout = 100,
+                                 .ReadTimeoutConstant = 100}));
     EXPECT_EQ(client.ErrorCode(), -1);
     EXPECT_FALSE(client.ErrorMessage().isEmpty());
     EXPECT_FALSE(client.Connection().Opened);
@@ -182,9 +199,17 @@ TEST(ClientConnect, RefusedPortAndReconnect)
     TScriptedPeer second;
     first.CloseAfterRequest();
     second.AnswerJson(SessionAnswer);
-    ASSERT_TRUE(client.Connect("127.0.0.1", first.Port(), 500, 100, 100));
-    ASSERT_TRUE(client.Connect("127.0.0.1", second.Port(), 500, 100, 100));
-    EXPECT_TRUE(client.OpenSession("admin", "30", "Talvoni"));
+    ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
+                                .TcpPort = first.Port(),
+                                .ConnectTimeout = 500,
+                                .ReadTimeout = 100,
+                                .ReadTimeoutConstant = 100}));
+    ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
+                                .TcpPort = second.Port(),
+                                .ConnectTimeout = 500,
+                                .ReadTimeout = 100,
+                                .ReadTimeoutConstant = 100}));
+    EXPECT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
     client.Disconnect();
     EXPECT_FALSE(client.Connection().Opened);
     EXPECT_FALSE(client.SessionInfo().Opened);
@@ -216,7 +241,7 @@ TEST_F(ClientTest, StatusAnswerReading)
     Peer.AnswerJson(R"({"result":5,"fnInfo":{"status":7},"programDate":"2024-05-01T00:00:00"})");
     ASSERT_TRUE(ConnectToPeer());
 
-    ASSERT_TRUE(Client.GetStatusInfo(false));
+    ASSERT_TRUE(Client.GetStatusInfo(TSessionEnd::Keep));
     const TStatusInfo &status = Client.StatusInfo();
     EXPECT_TRUE(status.PaperPresence);
     EXPECT_TRUE(status.LidIsClosed);
@@ -237,13 +262,13 @@ TEST_F(ClientTest, StatusAnswerReading)
     EXPECT_EQ(status.ExtBaseTotal, 4096);
     EXPECT_EQ(status.ExtBaseFree, 1024);
 
-    ASSERT_TRUE(Client.GetStatusInfo(false));
+    ASSERT_TRUE(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.StatusInfo().FNInfo.Status, fsReadyForFiscalization);
     EXPECT_TRUE(Client.StatusInfo().CheckInfo.IsOpen);
     EXPECT_FALSE(Client.StatusInfo().PaperPresence);
     EXPECT_EQ(Client.StatusInfo().ShiftInfo.Num, 0); // rewritten by the next answer
 
-    EXPECT_FALSE(Client.GetStatusInfo(false));
+    EXPECT_FALSE(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), 5);
     EXPECT_EQ(Client.StatusInfo().FNInfo.Status, fsPostFiscalMode);
 }
@@ -264,8 +289,12 @@ TEST(FnStatusNumbering, FirmwareDateDecides)
         peer.AnswerJson(QStringLiteral(R"({"result":0,"programDate":"%1","fnInfo":{"status":%2}})")
                             .arg(QLatin1String(c.programDate)).arg(c.status).toUtf8());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), 500, 1000, 0));
-        ASSERT_TRUE(client.GetStatusInfo(false));
+        ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
+                                    .TcpPort = peer.Port(),
+                                    .ConnectTimeout = 500,
+                                    .ReadTimeout = 1000,
+                                    .ReadTimeoutConstant = 0}));
+        ASSERT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));
         EXPECT_EQ(client.StatusInfo().FNInfo.Status, c.expected) << c.status << " " << c.programDate;
     }
 }
@@ -281,29 +310,29 @@ TEST_F(ClientTest, CommonInfoCountersAndClock)
     Peer.AnswerJson(R"({"result":0})");
     ASSERT_TRUE(ConnectToPeer());
 
-    ASSERT_TRUE(Client.GetCommonInfo(false));
+    ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.CommonInfo().Model, QStringLiteral("Зорвик-740Ф"));
     EXPECT_EQ(Client.CommonInfo().Cpl, (QList<int>{32, 42, 48}));
     EXPECT_EQ(Client.CommonInfo().MaxGoodsSum.ToText(2), QStringLiteral("1000000.00"));
     EXPECT_EQ(Client.CommonInfo().WiFi_status, 2);
     EXPECT_EQ(Client.CommonInfo().WiFi_ver, QStringLiteral("1.4"));
     EXPECT_EQ(Client.CommonInfo().Dpl, 2); // halves to even
-    ASSERT_TRUE(Client.GetCommonInfo(false));
+    ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_TRUE(Client.CommonInfo().Cpl.isEmpty());
     EXPECT_TRUE(Client.CommonInfo().Model.isEmpty());
 
     int shiftNum = -5;
-    ASSERT_TRUE(Client.GetShiftNumFromFN(shiftNum, false));
+    ASSERT_TRUE(Client.GetShiftNumFromFN(shiftNum, TSessionEnd::Keep));
     EXPECT_EQ(shiftNum, 12);
 
     TDateTime clock = *TDateTime::EncodeDate(2020, 1, 1);
-    ASSERT_TRUE(Client.GetDateTime(clock, false));
+    ASSERT_TRUE(Client.GetDateTime(clock, TSessionEnd::Keep));
     EXPECT_EQ(clock, *TDateTime::EncodeDate(2020, 1, 1)); // absent: the caller's value stays
-    ASSERT_TRUE(Client.GetDateTime(clock, false));
+    ASSERT_TRUE(Client.GetDateTime(clock, TSessionEnd::Keep));
     EXPECT_EQ(clock, *TDateTime::EncodeDate(2023, 11, 2));
 
     const TDateTime moment = *TDateTime::EncodeDate(2025, 1, 31) + *TDateTime::EncodeTime(9, 5, 0);
-    ASSERT_TRUE(Client.SetDateTime(moment, false));
+    ASSERT_TRUE(Client.SetDateTime(moment, TSessionEnd::Keep));
     Peer.Finish();
     const TJsonValue counters = ParseRequest(Peer.Requests()[2]);
     EXPECT_EQ(counters["command"], "GetCounters");

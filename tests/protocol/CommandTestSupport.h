@@ -12,7 +12,14 @@
 // Connect().
 struct TPeerClient
 {
-    bool Connect() { return Client.Connect(QStringLiteral("127.0.0.1"), Peer.Port(), 1000, 2000, 0); }
+    bool Connect()
+    {
+        return Client.Connect({.IPAddress = QStringLiteral("127.0.0.1"),
+                               .TcpPort = Peer.Port(),
+                               .ConnectTimeout = 1000,
+                               .ReadTimeout = 2000,
+                               .ReadTimeoutConstant = 0});
+    }
 
     // The requests the register received, parsed.
     QList<TJsonValue> Requests()

@@ -25,7 +25,11 @@ protected:
 
     bool Connect(int readTimeout = 3000)
     {
-        const bool connected = Client.Connect(Register.Address(), Register.Port(), 1000, readTimeout, 0);
+        const bool connected = Client.Connect({.IPAddress = Register.Address(),
+                                               .TcpPort = Register.Port(),
+                                               .ConnectTimeout = 1000,
+                                               .ReadTimeout = readTimeout,
+                                               .ReadTimeoutConstant = 0});
         EXPECT_TRUE(connected) << Client.ErrorMessage().toStdString();
         return connected;
     }
@@ -39,14 +43,15 @@ protected:
 TEST_F(EmulatorClientTest, SessionAndInformationCommands)
 {
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni")) << Client.ErrorMessage().toStdString();
+    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}))
+        << Client.ErrorMessage().toStdString();
     EXPECT_FALSE(Client.SessionInfo().ProtocolVer.isEmpty());
 
-    ASSERT_TRUE(Client.GetCommonInfo(false)) << Client.ErrorMessage().toStdString();
+    ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Keep)) << Client.ErrorMessage().toStdString();
     EXPECT_EQ(Client.CommonInfo().Model, QStringLiteral("Зорвик-740Ф"));
     EXPECT_FALSE(Client.CommonInfo().KktNum.isEmpty());
 
-    ASSERT_TRUE(Client.GetStatusInfo(false));
+    ASSERT_TRUE(Client.GetStatusInfo(TSessionEnd::Keep));
     const TStatusInfo &status = Client.StatusInfo();
     EXPECT_EQ(status.KktNum, Client.CommonInfo().KktNum);
     EXPECT_EQ(status.FNInfo.Status, fsFiscalMode);
@@ -54,19 +59,19 @@ TEST_F(EmulatorClientTest, SessionAndInformationCommands)
     EXPECT_FALSE(status.ShiftInfo.IsOpen);
 
     int shiftNum = -1;
-    ASSERT_TRUE(Client.GetShiftNumFromFN(shiftNum, false));
+    ASSERT_TRUE(Client.GetShiftNumFromFN(shiftNum, TSessionEnd::Keep));
     EXPECT_EQ(shiftNum, status.ShiftInfo.Num);
 
     // Setting the clock moves the register's clock, reading it back agrees.
     const TDateTime target = *TDateTime::EncodeDate(2030, 6, 15) + *TDateTime::EncodeTime(10, 20, 30);
-    ASSERT_TRUE(Client.SetDateTime(target, false));
+    ASSERT_TRUE(Client.SetDateTime(target, TSessionEnd::Keep));
     TDateTime clock;
-    ASSERT_TRUE(Client.GetDateTime(clock, false));
+    ASSERT_TRUE(Client.GetDateTime(clock, TSessionEnd::Keep));
     EXPECT_NEAR(clock.Value(), target.Value(), 5.0 / 86400);
 
     ASSERT_TRUE(Client.CloseSession());
     // The register ended the session: commands are refused now.
-    EXPECT_FALSE(Client.GetCommonInfo(false));
+    EXPECT_FALSE(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_GT(Client.ErrorCode(), 0);
     Client.Disconnect();
 }
@@ -74,13 +79,13 @@ TEST_F(EmulatorClientTest, SessionAndInformationCommands)
 TEST_F(EmulatorClientTest, WrongCredentialsAreRefusedByTheRegister)
 {
     ASSERT_TRUE(Connect());
-    EXPECT_FALSE(Client.OpenSession("admin", "30", "wrong"));
+    EXPECT_FALSE(Client.OpenSession({.ConnectionPassword = "wrong", .UserLogin = "admin", .UserPass = "30"}));
     EXPECT_GT(Client.ErrorCode(), 0);
     EXPECT_FALSE(Client.ErrorMessage().isEmpty());
 
     // A wrong user password only shows at the first command.
-    ASSERT_TRUE(Client.OpenSession("admin", "31", "Talvoni"));
-    EXPECT_FALSE(Client.GetStatusInfo(false));
+    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "31"}));
+    EXPECT_FALSE(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_GT(Client.ErrorCode(), 0);
     EXPECT_FALSE(Client.ErrorMessage().isEmpty());
 }
@@ -88,10 +93,10 @@ TEST_F(EmulatorClientTest, WrongCredentialsAreRefusedByTheRegister)
 TEST_F(EmulatorClientTest, AutoCloseSessionEndsTheSessionOnTheRegister)
 {
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
-    ASSERT_TRUE(Client.GetCommonInfo(true));
+    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Close));
     EXPECT_TRUE(Client.SessionInfo().Opened);
-    EXPECT_FALSE(Client.GetCommonInfo(false));
+    EXPECT_FALSE(Client.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_GT(Client.ErrorCode(), 0);
 }
 
@@ -106,11 +111,17 @@ TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
     };
     for (const Case &c : cases) {
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect(Register.Address(), Register.Port(), 1000, 200, 0)) << c.name;
-        ASSERT_TRUE(client.OpenSession("admin", "30", "Talvoni")) << c.name;
+        ASSERT_TRUE(client.Connect({.IPAddress = Register.Address(),
+                                    .TcpPort = Register.Port(),
+                                    .ConnectTimeout = 1000,
+                                    .ReadTimeout = 200,
+                                    .ReadTimeoutConstant = 0}))
+            << c.name;
+        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}))
+            << c.name;
         Register.Faults().SetAnswerMode(c.mode);
         Register.Faults().SetAnswerDelayMs(c.delayMs);
-        EXPECT_FALSE(client.GetStatusInfo(false)) << c.name;
+        EXPECT_FALSE(client.GetStatusInfo(TSessionEnd::Keep)) << c.name;
         EXPECT_EQ(client.ErrorCode(), -1) << c.name;
         if (c.linkSurvives) {
             EXPECT_EQ(client.ErrorMessage(), TQZFRZorv740Protocol::BadAnswerText) << c.name;
@@ -120,8 +131,8 @@ TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
     }
     Register.Faults().RefuseCommand("GetStatus", 211, QStringLiteral("Принтер не готов"));
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
-    EXPECT_FALSE(Client.GetStatusInfo(false));
+    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    EXPECT_FALSE(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), 211);
     EXPECT_EQ(Client.ErrorMessage(), QStringLiteral("Принтер не готов"));
 }
@@ -134,8 +145,12 @@ TEST_F(EmulatorClientTest, ALargeFileTravelsWholeBothWaysAndTheTraceShowsItsSize
     auto client = std::make_unique<TQZFRZorv740Protocol>();
     TQZFRZorv740Protocol &traced = *client;
     traced.SetLogParams(true, traceDir.path());
-    ASSERT_TRUE(traced.Connect(Register.Address(), Register.Port(), 1000, 3000, 0));
-    ASSERT_TRUE(traced.OpenSession("admin", "30", "Talvoni"));
+    ASSERT_TRUE(traced.Connect({.IPAddress = Register.Address(),
+                                .TcpPort = Register.Port(),
+                                .ConnectTimeout = 1000,
+                                .ReadTimeout = 3000,
+                                .ReadTimeoutConstant = 0}));
+    ASSERT_TRUE(traced.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
     QByteArray image(3 * 1024 * 1024 + 1, Qt::Uninitialized);
     for (qsizetype i = 0; i < image.size(); ++i)
         image[i] = char((i * 7919) >> 3);
@@ -176,7 +191,7 @@ TEST_F(EmulatorClientTest, TheLargestFileFitsAFrameWhateverItsBytes)
     // longest frame a file of this size can make.
     const QByteArray image(TTransferLimits::MaxFileSize, char(0xFF));
     ASSERT_TRUE(Connect(30000));
-    ASSERT_TRUE(Client.OpenSession("admin", "30", "Talvoni"));
+    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
     QBuffer source;
     source.setData(image);
     source.open(QIODevice::ReadOnly);
@@ -205,16 +220,24 @@ TEST(EmulatorClientState, ClockAndPasswordsSurviveARestart)
         TEmulatorHost first(options);
         ASSERT_TRUE(first.Start());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect(first.Address(), first.Port(), 1000, 3000, 0));
-        ASSERT_TRUE(client.OpenSession("admin", "77", "Talvoni"));
-        ASSERT_TRUE(client.SetDateTime(target, true));
+        ASSERT_TRUE(client.Connect({.IPAddress = first.Address(),
+                                    .TcpPort = first.Port(),
+                                    .ConnectTimeout = 1000,
+                                    .ReadTimeout = 3000,
+                                    .ReadTimeoutConstant = 0}));
+        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "77"}));
+        ASSERT_TRUE(client.SetDateTime(target, TSessionEnd::Close));
     }
     TEmulatorHost second(TEmulatorOptions{.StateFile = options.StateFile});
     ASSERT_TRUE(second.Start());
     TQZFRZorv740Protocol client;
-    ASSERT_TRUE(client.Connect(second.Address(), second.Port(), 1000, 3000, 0));
-    ASSERT_TRUE(client.OpenSession("admin", "77", "Talvoni"));
+    ASSERT_TRUE(client.Connect({.IPAddress = second.Address(),
+                                .TcpPort = second.Port(),
+                                .ConnectTimeout = 1000,
+                                .ReadTimeout = 3000,
+                                .ReadTimeoutConstant = 0}));
+    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "77"}));
     TDateTime clock;
-    ASSERT_TRUE(client.GetDateTime(clock, true)) << client.ErrorMessage().toStdString();
+    ASSERT_TRUE(client.GetDateTime(clock, TSessionEnd::Close)) << client.ErrorMessage().toStdString();
     EXPECT_NEAR(clock.Value(), target.Value(), 10.0 / 86400);
 }

@@ -28,24 +28,30 @@ TEST(MarkingCommands, Requests)
     bool completed = false;
     int raw = 0;
     const Case cases[] = {
-        {"no timeout", [&](Client &c) { c.CheckMarkingCode(CodeInfo(1, "2.5", 0, -1), offline, false); },
+        {"no timeout", [&](Client &c) { c.CheckMarkingCode(CodeInfo(1, "2.5", 0, -1), offline, TSessionEnd::Keep); },
          "CheckMarkingCode", R"({"mc":"MDEwNDYwMDAwMDAwMDAwMDIxNTJBQkMdOTNYWVo=","plannedStatus":1,"qty":25000,
             "measureUnit":0,"processingMode":1})"},
-        {"timeout 0, part of a piece", [&](Client &c) { c.CheckMarkingCode(CodeInfo(4, "1", 0, 0), offline, false); },
-         "CheckMarkingCode", R"({"mc":"MDEwNDYwMDAwMDAwMDAwMDIxNTJBQkMdOTNYWVo=","plannedStatus":4,"qty":10000,
+        {"timeout 0, part of a piece",
+         [&](Client &c) { c.CheckMarkingCode(CodeInfo(4, "1", 0, 0), offline, TSessionEnd::Keep); }, "CheckMarkingCode",
+         R"({"mc":"MDEwNDYwMDAwMDAwMDAwMDIxNTJBQkMdOTNYWVo=","plannedStatus":4,"qty":10000,
             "measureUnit":0,"processingMode":1,"timeout":0,"part":{"numerator":1,"denominator":2}})"},
-        {"part needs one piece", [&](Client &c) { c.CheckMarkingCode(CodeInfo(2, "1.0001", 0, 30), offline, false); },
+        {"part needs one piece",
+         [&](Client &c) { c.CheckMarkingCode(CodeInfo(2, "1.0001", 0, 30), offline, TSessionEnd::Keep); },
          "CheckMarkingCode", R"({"mc":"MDEwNDYwMDAwMDAwMDAwMDIxNTJBQkMdOTNYWVo=","plannedStatus":2,"qty":10001,
             "measureUnit":0,"processingMode":1,"timeout":30})"},
-        {"part needs status 2 or 4", [&](Client &c) { c.CheckMarkingCode(CodeInfo(3, "1", 0, -5), offline, false); },
+        {"part needs status 2 or 4",
+         [&](Client &c) { c.CheckMarkingCode(CodeInfo(3, "1", 0, -5), offline, TSessionEnd::Keep); },
          "CheckMarkingCode", R"({"mc":"MDEwNDYwMDAwMDAwMDAwMDIxNTJBQkMdOTNYWVo=","plannedStatus":3,"qty":10000,
             "measureUnit":0,"processingMode":1})"},
-        {"poll", [&](Client &c) { c.GetMarkingCodeCheckResult(completed, online, false); }, "GetMarkingCodeCheckResult", "{}"},
-        {"accept", [&](Client &c) { c.AcceptMarkingCode(raw, false); }, "AcceptMarkingCode", "{}"},
-        {"reject", [&](Client &c) { c.RejectMarkingCode(false); }, "RejectMarkingCode", "{}"},
-        {"abort", [&](Client &c) { c.AbortMarkingCodeChecking(false); }, "AbortMarkingCodeChecking", "{}"},
-        {"clear table", [&](Client &c) { c.ClearMarkingCodeValidationTable(false); }, "ClearMarkingCodeValidationTable", "{}"},
-        {"offline report", [&](Client &c) { c.FnOfflineCrptReport(QStringLiteral("/ext/doc/crpt.txt"), false, false); },
+        {"poll", [&](Client &c) { c.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep); },
+         "GetMarkingCodeCheckResult", "{}"},
+        {"accept", [&](Client &c) { c.AcceptMarkingCode(raw, TSessionEnd::Keep); }, "AcceptMarkingCode", "{}"},
+        {"reject", [&](Client &c) { c.RejectMarkingCode(TSessionEnd::Keep); }, "RejectMarkingCode", "{}"},
+        {"abort", [&](Client &c) { c.AbortMarkingCodeChecking(TSessionEnd::Keep); }, "AbortMarkingCodeChecking", "{}"},
+        {"clear table", [&](Client &c) { c.ClearMarkingCodeValidationTable(TSessionEnd::Keep); },
+         "ClearMarkingCodeValidationTable", "{}"},
+        {"offline report",
+         [&](Client &c) { c.FnOfflineCrptReport(QStringLiteral("/ext/doc/crpt.txt"), false, TSessionEnd::Keep); },
          "FnOfflineConfirm", R"({"filename":"/ext/doc/crpt.txt","isForming":true,"isAccept":false})"},
     };
     for (const Case &c : cases) {
@@ -66,7 +72,7 @@ TEST(MarkingCommands, OfflineCheckAnswers)
     ASSERT_TRUE(bench.Connect());
     const TMarkingCodeInfo info = CodeInfo(1, "1", 0, -1);
     TMarkingCodeOfflineCheckResult result;
-    ASSERT_TRUE(bench.Client.CheckMarkingCode(info, result, false));
+    ASSERT_TRUE(bench.Client.CheckMarkingCode(info, result, TSessionEnd::Keep));
     EXPECT_EQ(result.CheckResult, 15);
     EXPECT_TRUE(result.MCIsValid);
     EXPECT_EQ(result.Result2004, 3);
@@ -74,7 +80,7 @@ TEST(MarkingCommands, OfflineCheckAnswers)
     EXPECT_EQ(result.MCGoodsID, QStringLiteral("04600000000000"));
     EXPECT_TRUE(result.IsOfflineMode);
 
-    ASSERT_TRUE(bench.Client.CheckMarkingCode(info, result, false));
+    ASSERT_TRUE(bench.Client.CheckMarkingCode(info, result, TSessionEnd::Keep));
     EXPECT_EQ(result.CheckResult, -1); // no "fnCheck": the reset values
     EXPECT_FALSE(result.MCIsValid);
     EXPECT_EQ(result.Result2004, -1);
@@ -83,7 +89,7 @@ TEST(MarkingCommands, OfflineCheckAnswers)
     EXPECT_FALSE(result.IsOfflineMode);
 
     result.CheckResult = 7;
-    EXPECT_FALSE(bench.Client.CheckMarkingCode(info, result, false));
+    EXPECT_FALSE(bench.Client.CheckMarkingCode(info, result, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ErrorCode(), -1);
     EXPECT_EQ(result.CheckResult, -1); // reset before the request
 }
@@ -102,7 +108,7 @@ TEST(MarkingCommands, OnlineCheckAndAcceptAnswers)
 
     bool completed = false;
     TMarkingCodeOnlineCheckResult online;
-    ASSERT_TRUE(bench.Client.GetMarkingCodeCheckResult(completed, online, false));
+    ASSERT_TRUE(bench.Client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep));
     EXPECT_TRUE(completed);
     EXPECT_EQ(online.Result, 0);
     EXPECT_EQ(online.Description, QStringLiteral("ok"));
@@ -113,7 +119,7 @@ TEST(MarkingCommands, OnlineCheckAndAcceptAnswers)
     EXPECT_EQ(online.CorrectedMCGoodsID, QStringLiteral("g"));
     EXPECT_EQ(online.CorrectedProcessingMode, 4);
 
-    ASSERT_TRUE(bench.Client.GetMarkingCodeCheckResult(completed, online, false));
+    ASSERT_TRUE(bench.Client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep));
     EXPECT_FALSE(completed);
     EXPECT_EQ(online.Result, -1);
     EXPECT_TRUE(online.Description.isEmpty());
@@ -125,14 +131,14 @@ TEST(MarkingCommands, OnlineCheckAndAcceptAnswers)
     EXPECT_EQ(online.MCCheckResultRaw, 15); // values without their flag stay as they were
 
     int raw = 0;
-    ASSERT_TRUE(bench.Client.AcceptMarkingCode(raw, false));
+    ASSERT_TRUE(bench.Client.AcceptMarkingCode(raw, TSessionEnd::Keep));
     EXPECT_EQ(raw, 15);
-    ASSERT_TRUE(bench.Client.AcceptMarkingCode(raw, false));
+    ASSERT_TRUE(bench.Client.AcceptMarkingCode(raw, TSessionEnd::Keep));
     EXPECT_EQ(raw, -1);
 
     completed = true;
     online.ProcessingResultExists = true;
-    EXPECT_FALSE(bench.Client.GetMarkingCodeCheckResult(completed, online, false));
+    EXPECT_FALSE(bench.Client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ErrorCode(), -1);
     EXPECT_FALSE(completed);
     EXPECT_FALSE(online.ProcessingResultExists);

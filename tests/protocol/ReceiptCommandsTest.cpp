@@ -29,7 +29,7 @@ TJsonValue OpenCheckBody(const TOpenCheckInfo &info, bool printDoc = true)
         QString id;
         int shift = 0;
         int check = 0;
-        client.OpenCheck(info, id, shift, check, printDoc, false);
+        client.OpenCheck(info, id, shift, check, printDoc, TSessionEnd::Keep);
     });
     EXPECT_EQ(request["command"], "OpenCheck");
     return Body(request);
@@ -39,7 +39,7 @@ TJsonValue AddGoodsBody(const TGoodsInfo &goods)
 {
     const TJsonValue request = SentRequest([&](Client &client) {
         TSaleInfo sale;
-        client.AddGoods(goods, sale, false);
+        client.AddGoods(goods, sale, TSessionEnd::Keep);
     });
     EXPECT_EQ(request["command"], "AddGoods");
     return Body(request);
@@ -204,25 +204,25 @@ TEST(ReceiptCommands, CheckIdFromTheLocalClockAndOnlyOnSuccess)
     int shift = -1;
     int check = -1;
     bench.Client.SetClock(FixedNow);
-    ASSERT_TRUE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, false));
+    ASSERT_TRUE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, TSessionEnd::Keep));
     EXPECT_EQ(id, QStringLiteral("170964762945"));
     EXPECT_EQ(shift, 3);
     EXPECT_EQ(check, 12);
 
     // The seconds are rounded, the millisecond is written without leading zeros.
     bench.Client.SetClock([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 600)); });
-    ASSERT_TRUE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, false));
+    ASSERT_TRUE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, TSessionEnd::Keep));
     EXPECT_EQ(id, QStringLiteral("1709647630600"));
     EXPECT_EQ(shift, 0);
     EXPECT_EQ(check, 0);
 
     bench.Client.SetClock([] { return QDateTime(QDate(1970, 1, 1), QTime(0, 0, 0, 7)); });
-    EXPECT_FALSE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, false));
+    EXPECT_FALSE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ErrorCode(), 44);
     EXPECT_EQ(id, QStringLiteral("1709647630600")); // a refused receipt gives no identifier
     EXPECT_EQ(shift, 3);
 
-    EXPECT_FALSE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, false));
+    EXPECT_FALSE(bench.Client.OpenCheck(PlainCheck(), id, shift, check, true, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ErrorCode(), -1);
     const QList<TJsonValue> requests = bench.Requests();
     EXPECT_EQ(requests[2]["checkID"], "07");
@@ -308,7 +308,7 @@ TEST(ReceiptCommands, CloseCheckKeys)
             int shift = 0;
             int check = 0;
             TCurrency change;
-            client.CloseCheck(c.info, shift, check, change, c.fileName, true);
+            client.CloseCheck(c.info, shift, check, change, c.fileName, TSessionEnd::Close);
         });
         EXPECT_EQ(request["command"], "CloseCheck") << c.name;
         if (c.body) {
@@ -337,11 +337,11 @@ TEST(ReceiptCommands, Answers)
     ASSERT_TRUE(bench.Connect());
 
     TSaleInfo sale;
-    ASSERT_TRUE(bench.Client.AddGoods(PlainGoods(), sale, false));
+    ASSERT_TRUE(bench.Client.AddGoods(PlainGoods(), sale, TSessionEnd::Keep));
     EXPECT_EQ(sale.GoodsNum, 2);
     EXPECT_EQ(sale.TaxSum.ToText(2), QStringLiteral("16.67"));
     EXPECT_EQ(sale.CheckSum.ToText(2), QStringLiteral("199.98"));
-    EXPECT_FALSE(bench.Client.AddGoods(PlainGoods(), sale, false));
+    EXPECT_FALSE(bench.Client.AddGoods(PlainGoods(), sale, TSessionEnd::Keep));
     EXPECT_EQ(sale.GoodsNum, 1); // a refused position still rewrites the record
     EXPECT_EQ(sale.ShiftNum, 0);
     EXPECT_EQ(sale.CheckSum, TCurrency());
@@ -349,26 +349,26 @@ TEST(ReceiptCommands, Answers)
     int shift = 0;
     int check = 0;
     TCurrency change;
-    ASSERT_TRUE(bench.Client.CloseCheck(TCloseCheckInfo(), shift, check, change, QString(), false));
+    ASSERT_TRUE(bench.Client.CloseCheck(TCloseCheckInfo(), shift, check, change, QString(), TSessionEnd::Keep));
     EXPECT_EQ(change.ToText(2), QStringLiteral("0.02"));
     EXPECT_EQ(check, 12);
     EXPECT_EQ(bench.Client.FiscalDocInfo().Number, 77);
     EXPECT_EQ(bench.Client.FiscalDocInfo().Url, QStringLiteral("https://check"));
 
-    ASSERT_TRUE(bench.Client.GetCheckStatus(QStringLiteral("170964762945"), 1, false));
+    ASSERT_TRUE(bench.Client.GetCheckStatus(QStringLiteral("170964762945"), 1, TSessionEnd::Keep));
     const TClosedCheckInfo &status = bench.Client.ClosedCheckInfo();
     EXPECT_EQ(status.StatusCode, 2);
     EXPECT_EQ(status.FiscalDocNum, 77);
     EXPECT_EQ(status.FiscalSign, QStringLiteral("99"));
     EXPECT_EQ(status.DateTime.ToWireText(), QStringLiteral("2024-03-05T14:08:00"));
     EXPECT_EQ(status.CheckSum.ToText(2), QStringLiteral("199.98"));
-    ASSERT_TRUE(bench.Client.GetCheckStatus(QStringLiteral("170964762945"), 1, false));
+    ASSERT_TRUE(bench.Client.GetCheckStatus(QStringLiteral("170964762945"), 1, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ClosedCheckInfo().StatusCode, 1);
     EXPECT_EQ(bench.Client.ClosedCheckInfo().FiscalDocNum, 0); // reset, no "checkInfo"
     EXPECT_TRUE(bench.Client.ClosedCheckInfo().CheckUrl.isEmpty());
 
     change = Money("5");
-    EXPECT_FALSE(bench.Client.CloseCheck(TCloseCheckInfo(), shift, check, change, QString(), false));
+    EXPECT_FALSE(bench.Client.CloseCheck(TCloseCheckInfo(), shift, check, change, QString(), TSessionEnd::Keep));
     EXPECT_EQ(change, Money("5")); // a local failure keeps the caller's values
     EXPECT_EQ(bench.Client.FiscalDocInfo().Number, 77);
 

@@ -92,7 +92,8 @@ TEST(RegistrationCommands, RegisterKKTRequest)
             "taxSystem":[]})"},
     };
     for (const Case &c : cases) {
-        const TJsonValue request = SentRequest([&](TQZFRZorv740Protocol &client) { client.RegisterKKT(c.info, true); });
+        const TJsonValue request
+            = SentRequest([&](TQZFRZorv740Protocol &client) { client.RegisterKKT(c.info, TSessionEnd::Close); });
         EXPECT_EQ(request["command"], "RegisterKKT") << c.name;
         EXPECT_EQ(request["closeSession"], true) << c.name;
         EXPECT_EQ(Body(request), Json(c.body)) << c.name;
@@ -104,7 +105,8 @@ TEST(RegistrationCommands, AttributeBytesWithoutIntegers)
     TKKTRegistrationInfo info;
     info.OrAttrName = QStringLiteral("a");
     info.OrAttrValue = QStringLiteral("x, ,y");
-    const TJsonValue request = SentRequest([&](TQZFRZorv740Protocol &client) { client.RegisterKKT(info, false); });
+    const TJsonValue request
+        = SentRequest([&](TQZFRZorv740Protocol &client) { client.RegisterKKT(info, TSessionEnd::Keep); });
     EXPECT_EQ(request["orAttribute"], Json(R"({"attrName":"a","attrValue":""})"));
 }
 
@@ -115,13 +117,14 @@ TEST(RegistrationCommands, RegisterAnswerAndCloseFN)
     bench.Peer.AnswerJson(R"({"result":0})");
     bench.Peer.AnswerJson(R"({"result":0})");
     ASSERT_TRUE(bench.Connect());
-    ASSERT_TRUE(bench.Client.RegisterKKT(TKKTRegistrationInfo(), false));
+    ASSERT_TRUE(bench.Client.RegisterKKT(TKKTRegistrationInfo(), TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.FiscalDocInfo().Number, 12);
     EXPECT_EQ(bench.Client.FiscalDocInfo().Sign, QStringLiteral("3826672041"));
     EXPECT_EQ(bench.Client.FiscalDocInfo().DateTime.ToWireText(), QStringLiteral("2024-03-05T14:07:00"));
     ASSERT_TRUE(bench.Client.CloseFN({QStringLiteral("Петров"), QStringLiteral("1234")}, QStringLiteral("Адрес"),
-                                     QString(), false));
-    ASSERT_TRUE(bench.Client.CloseFN({QString(), QStringLiteral("1234")}, QString(), QStringLiteral("Склад"), false));
+                                     QString(), TSessionEnd::Keep));
+    ASSERT_TRUE(bench.Client.CloseFN({QString(), QStringLiteral("1234")}, QString(), QStringLiteral("Склад"),
+                                     TSessionEnd::Keep));
     const QList<TJsonValue> requests = bench.Requests();
     EXPECT_EQ(requests[1]["command"], "CloseFN");
     EXPECT_EQ(Body(requests[1]), Json(R"({"cashierInfo":{"cashierName":"Петров","cashierINN":"1234"},"address":"Адрес"})"));
@@ -147,7 +150,7 @@ TEST(RegistrationCommands, GetRegistrationInfoReading)
     bench.Peer.AnswerJson("not json");
     ASSERT_TRUE(bench.Connect());
 
-    ASSERT_TRUE(bench.Client.GetRegistrationInfo(2, false));
+    ASSERT_TRUE(bench.Client.GetRegistrationInfo(2, TSessionEnd::Keep));
     const TKKTRegistrationInfo &info = bench.Client.RegistrationInfo();
     EXPECT_EQ(info.ReasonCode, 9223372036854775807LL);
     EXPECT_EQ(info.RegistrationDateTime.ToWireText(), QStringLiteral("2023-11-02T10:00:00"));
@@ -166,14 +169,14 @@ TEST(RegistrationCommands, GetRegistrationInfoReading)
     EXPECT_EQ(info.OrAttrName, QStringLiteral("доп"));
     EXPECT_EQ(info.OrAttrValue, QStringLiteral("1,2,255"));
 
-    ASSERT_TRUE(bench.Client.GetRegistrationInfo(0, false));
+    ASSERT_TRUE(bench.Client.GetRegistrationInfo(0, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.RegistrationInfo(), TKKTRegistrationInfo()); // no "registrationInfo": cleared
 
-    EXPECT_FALSE(bench.Client.GetRegistrationInfo(0, false));
+    EXPECT_FALSE(bench.Client.GetRegistrationInfo(0, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ErrorCode(), 7);
     EXPECT_EQ(bench.Client.RegistrationInfo().OfdName, QStringLiteral("Другой")); // read whatever "result" is
 
-    EXPECT_FALSE(bench.Client.GetRegistrationInfo(0, false));
+    EXPECT_FALSE(bench.Client.GetRegistrationInfo(0, TSessionEnd::Keep));
     EXPECT_EQ(bench.Client.ErrorCode(), -1);
     EXPECT_EQ(bench.Client.RegistrationInfo().OfdName, QStringLiteral("Другой")); // a local failure keeps it
 

@@ -34,9 +34,13 @@ void RunTracedOperation(const QString &directory, const QByteArray &answer, cons
     TQZFRZorv740Protocol client;
     client.SetLogParams(true, directory);
     client.SetTraceLabel(label);
-    ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), 1000, 1000, 0));
-    ASSERT_TRUE(client.OpenSession("admin", "30", "Talvoni"));
-    client.GetCommonInfo(false);
+    ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
+                                .TcpPort = peer.Port(),
+                                .ConnectTimeout = 1000,
+                                .ReadTimeout = 1000,
+                                .ReadTimeoutConstant = 0}));
+    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    client.GetCommonInfo(TSessionEnd::Keep);
     client.Disconnect();
 }
 
@@ -99,7 +103,11 @@ TEST(ProtocolTrace, NothingWithoutDirectoryOrWhenOff)
     TScriptedPeer peer;
     TQZFRZorv740Protocol client;
     client.SetLogParams(true, QString());
-    client.Connect("127.0.0.1", peer.Port(), 1000, 1000, 0);
+    client.Connect({.IPAddress = "127.0.0.1",
+                    .TcpPort = peer.Port(),
+                    .ConnectTimeout = 1000,
+                    .ReadTimeout = 1000,
+                    .ReadTimeoutConstant = 0});
     client.SetLogParams(false, root.path());
     client.Disconnect();
     EXPECT_TRUE(QDir(root.path()).isEmpty());

@@ -75,11 +75,15 @@ struct TLostOpenCheck
     TLostOpenCheck()
     {
         peer.CloseAfterRequest();
-        EXPECT_TRUE(sender.Connect(u"127.0.0.1"_s, peer.Port(), 1000, 2000, 0));
+        EXPECT_TRUE(sender.Connect({.IPAddress = u"127.0.0.1"_s,
+                                    .TcpPort = peer.Port(),
+                                    .ConnectTimeout = 1000,
+                                    .ReadTimeout = 2000,
+                                    .ReadTimeoutConstant = 0}));
         QString id;
         int shift = 0;
         int receipt = 0;
-        EXPECT_FALSE(sender.OpenCheck(TOpenCheckInfo(), id, shift, receipt, false, false));
+        EXPECT_FALSE(sender.OpenCheck(TOpenCheckInfo(), id, shift, receipt, false, TSessionEnd::Keep));
         EXPECT_TRUE(sender.AnswerLost());
     }
     TScriptedPeer peer;

@@ -65,7 +65,6 @@ TEST(FnServiceChecksTest, CashierFieldsPointToTheFieldConcerned)
         EXPECT_EQ(refusal.Text, c.Text) << c.Name.toStdString() << "/" << c.Inn.toStdString();
         EXPECT_EQ(refusal.Field, c.Field);
     }
-    EXPECT_EQ(TFnServiceChecks::FnStatusName(fsUnknown), u"нет данных"_s);
 }
 
 TEST(KktNumMacTest, NumberAndMacChecks)

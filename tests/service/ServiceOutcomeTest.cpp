@@ -1,6 +1,6 @@
-#include "service/FirmwareUpdate.h"
 #include "service/ServiceOutcome.h"
-#include "shell/ClockOutcome.h"
+#include "service/FirmwareUpdate.h"
+#include "session/ClockOutcome.h"
 
 #include "support/OutcomeCases.h"
 #include "support/OutcomeReadings.h"

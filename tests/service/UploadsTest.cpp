@@ -145,8 +145,12 @@ TEST_F(UploadsTest, RegisterRefusesFirmwareUnderAnotherName)
     // The program never sends one; the register keeps its own guard.
     const QString answer = [&] {
         TQZFRZorv740Protocol client;
-        client.Connect(Host.Address(), Host.Port(), 1000, 1000, 1000);
-        client.OpenSession(u"admin"_s, u"30"_s, u"Talvoni"_s);
+        client.Connect({.IPAddress = Host.Address(),
+                        .TcpPort = Host.Port(),
+                        .ConnectTimeout = 1000,
+                        .ReadTimeout = 1000,
+                        .ReadTimeoutConstant = 1000});
+        client.OpenSession({.ConnectionPassword = u"Talvoni"_s, .UserLogin = u"admin"_s, .UserPass = u"30"_s});
         QByteArray bytes("image");
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);

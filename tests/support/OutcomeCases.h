@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 #include <QString>
 

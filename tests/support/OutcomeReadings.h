@@ -2,9 +2,9 @@
 
 #include "support/ScriptedPeer.h"
 
+#include "protocol/ConnectionParams.h"
 #include "protocol/QZFRZorv740Protocol.h"
-#include "shell/ConnectionParams.h"
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "app/pages/InfoPages.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
-#include "shell/InfoLayout.h"
+#include "session/InfoLayout.h"
 #include "shell/ui/Memo.h"
 #include "shell/ui/MemoRead.h"
 #include "shell/ui/PageWidgets.h"
@@ -31,12 +31,13 @@ void TInfoPage::ResetPage()
 
 void TInfoPage::ReadInfoButtonClick()
 {
-    ReadIntoMemo(FShell, FInfoMemo, {FShell.NavTree(), FReadInfoButton},
-                 [](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); },
-                 [](TQZFRZorv740Protocol &client) {
-                     const TCommonInfo info = client.CommonInfo();
-                     return TMemoReadResult{TInfoLayout::CommonInfo(info), info.KktNum};
-                 });
+    ReadIntoMemo(
+        FShell, FInfoMemo, {FShell.NavTree(), FReadInfoButton},
+        [](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); },
+        [](TQZFRZorv740Protocol &client) {
+            const TCommonInfo info = client.CommonInfo();
+            return TMemoReadResult{TInfoLayout::CommonInfo(info), info.KktNum};
+        });
 }
 
 TStatePage::TStatePage(TShell &shell)
@@ -55,10 +56,11 @@ void TStatePage::ResetPage()
 
 void TStatePage::ReadStateButtonClick()
 {
-    ReadIntoMemo(FShell, FStateMemo, {FShell.NavTree(), FReadStateButton},
-                 [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
-                 [](TQZFRZorv740Protocol &client) {
-                     const TStatusInfo info = client.StatusInfo();
-                     return TMemoReadResult{TInfoLayout::StatusInfo(info), info.KktNum};
-                 });
+    ReadIntoMemo(
+        FShell, FStateMemo, {FShell.NavTree(), FReadStateButton},
+        [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); },
+        [](TQZFRZorv740Protocol &client) {
+            const TStatusInfo info = client.StatusInfo();
+            return TMemoReadResult{TInfoLayout::StatusInfo(info), info.KktNum};
+        });
 }

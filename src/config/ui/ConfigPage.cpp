@@ -100,7 +100,7 @@ void TConfigPage::FocusField(const QString &name)
 void TConfigPage::ReadPage()
 {
     TOperation op(FShell, {.LockSet = {FShell.NavTree(), FReadButton}, .Activity = u"Чтение данных"_s});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
         return;
     TConfigParams record;
     for (int section : std::as_const(FSpec.ReadSections)) {
@@ -142,8 +142,8 @@ void TConfigPage::WritePage()
             TConfigParams record = step.MergeCurrent ? before : TConfigParams();
             ApplyValues(FSpec.Fields, values, record);
             CollectRecord(record);
-            if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.WriteConfig(step.Section, record); }, true,
-                        TConfigOutcome::WriteProbe(kktNum, step.Section, before, record)))
+            if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.WriteConfig(step.Section, record); },
+                        TFailureHeadline::Link, TConfigOutcome::WriteProbe(kktNum, step.Section, before, record)))
                 return;
         }
         op.Close();

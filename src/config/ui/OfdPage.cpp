@@ -108,8 +108,8 @@ void TOfdPage::CheckConnect(TServer server)
     op.Client().SetReadTimeoutConstant(timeout * MillisecondsPerSecond);
     // The register's own refusal comes without the headline; no answer at
     // all (code -1) with it.
-    const bool reached = Shell().Services().Waiter->Run(
-        [&] { return op.Client().CheckConnectURL(url, port, true); });
+    const bool reached
+        = Shell().Services().Waiter->Run([&] { return op.Client().CheckConnectURL(url, port, TSessionEnd::Close); });
     if (!reached) {
         const int code = op.Client().ErrorCode();
         const QString error = u"("_s + QString::number(code) + u") "_s + op.Client().ErrorMessage();

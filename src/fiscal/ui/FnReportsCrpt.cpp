@@ -1,6 +1,8 @@
 // The offline marking report (ЦРПТ) of the reports page.
 #include "fiscal/ui/FnReportsPage.h"
 
+#include "common/widgets/Cursors.h"
+#include "fiscal/CrptOperations.h"
 #include "fiscal/CrptReport.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "shell/DialogService.h"
@@ -9,7 +11,6 @@
 #include "shell/ui/Operation.h"
 #include "shell/ui/Shell.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,36 +22,6 @@ namespace {
 
 constexpr int PauseBeforeReportMs = 250;
 
-// Whether the register can form a report, read fresh from it; the refusal
-// shown otherwise.
-bool CheckCrptReportPossible(TOperation &op)
-{
-    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
-        return false;
-    const TFNInfo fn = op.Client().StatusInfo().FNInfo;
-    if (const QString refusal = TCrptReport::FnStateRefusal(fn.Status); !refusal.isEmpty()) {
-        op.Refuse(refusal);
-        return false;
-    }
-    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetRegistrationInfo(0, false); }))
-        return false;
-    if (!op.Client().RegistrationInfo().KktMode.Offline) {
-        op.Refuse(TCrptReport::OnlineRefusal);
-        return false;
-    }
-    if (fn.UnsignedNotifications_Qty <= 0) {
-        op.Refuse(TCrptReport::NothingToReport);
-        return false;
-    }
-    return true;
-}
-
-QByteArray FileHead(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(TCrptReport::NameFieldSize) : QByteArray();
-}
-
 } // namespace
 
 void TFnReportsPage::FormCrptReportButtonClick()
@@ -61,7 +32,8 @@ void TFnReportsPage::FormCrptReportButtonClick()
         if (!check.Started())
             return;
         FShell.Services().Waiter->Pause(PauseBeforeReportMs);
-        if (!check.Open() || !CheckCrptReportPossible(check))
+        TFNInfo fn;
+        if (!check.Open() || !TCrptOperations::CheckPossible(check.Session(), fn))
             return;
         check.Close();
     }
@@ -83,42 +55,19 @@ void TFnReportsPage::FormCrptReportButtonClick()
     QString error;
     if (!folder.PrepareDownload(error))
         return op.Refuse(error);
-    if (!op.Open() || !op.Run([&](TQZFRZorv740Protocol &client) {
-            return client.FnOfflineCrptReport(TCrptReport::RegisterFile, accept, false);
-        }))
+    if (!op.Open())
         return;
-    DownloadCrptReport(op, folder);
-}
-
-void TFnReportsPage::DownloadCrptReport(TOperation &op, const TCrptReportFolder &folder)
-{
-    QFile download(folder.DownloadPath());
-    if (!download.open(QIODevice::WriteOnly))
-        return op.Refuse(u"Не удается создать файл "_s + QDir::toNativeSeparators(download.fileName()));
-    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.ReadFile(TCrptReport::RegisterFile, &download); }))
+    const TCrptOperations::TSaved saved = TCrptOperations::FormAndSave(op.Session(), folder, accept);
+    if (!saved.Done)
         return;
-    // The register keeps its file until the copy here is complete.
-    const bool written = download.flush() && download.error() == QFileDevice::NoError;
-    download.close();
-    if (!written || download.error() != QFileDevice::NoError)
-        return op.Refuse(u"Не удается записать файл "_s + QDir::toNativeSeparators(download.fileName()) + u"\n\n"_s
-                         + download.errorString());
-
-    const QString finalPath = folder.FinalPath(FileHead(download.fileName()));
-    const bool renamed = folder.Rename(finalPath);
-    const QString reportPath = renamed ? finalPath : folder.DownloadPath();
-    op.Run([](TQZFRZorv740Protocol &client) {
-        client.RemoveFile(TCrptReport::RegisterFile);
-        return true;
-    });
     op.Close();
-    FLastCrptReport = reportPath;
+    FLastCrptReport = saved.Path;
     FFnReportMemo->Clear();
-    FFnReportMemo->AddLines({QString(), u"Отчет успешно сформирован и сохранен в файл"_s, QString(),
-                             QDir::toNativeSeparators(reportPath)});
-    if (!renamed)
-        FFnReportMemo->AddLines({QString(), u"Не удалось переименовать отчет в "_s
-                                                + QDir::toNativeSeparators(finalPath)});
+    FFnReportMemo->AddLines(
+        {QString(), u"Отчет успешно сформирован и сохранен в файл"_s, QString(), QDir::toNativeSeparators(saved.Path)});
+    if (!saved.Renamed)
+        FFnReportMemo->AddLines(
+            {QString(), u"Не удалось переименовать отчет в "_s + QDir::toNativeSeparators(saved.FinalPath)});
 }
 
 void TFnReportsPage::SaveCrptReportButtonClick()
@@ -146,8 +95,9 @@ void TFnReportsPage::SaveCrptReportButtonClick()
 void TFnReportsPage::OpenCrptReportsButtonClick()
 {
     const QString folder = FShell.Paths().ReportDir();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDir().mkpath(folder);
-    QApplication::restoreOverrideCursor();
+    {
+        const TBusyCursor busy;
+        QDir().mkpath(folder);
+    }
     FShell.Services().Dialogs->OpenFolder(folder);
 }

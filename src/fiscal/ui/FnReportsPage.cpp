@@ -1,13 +1,12 @@
 #include "fiscal/ui/FnReportsPage.h"
 
 #include "common/widgets/FieldLabels.h"
-#include "fiscal/DocumentFetch.h"
 #include "fiscal/FnReportRules.h"
-#include "fiscal/ui/DocumentCommand.h"
 #include "fiscal/ui/FnReportDialogExForm.h"
 #include "fiscal/ui/FnReportDialogForm.h"
 #include "fiscal/ui/PrintReportDialogForm.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "session/DocumentFetch.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Memo.h"
@@ -142,7 +141,9 @@ std::optional<TFNInfo> TFnReportsPage::ReadFnCounters()
 {
     TOperation op(FShell, {.Memo = FFnReportMemo, .LockSet = {FShell.NavTree()}, .PauseFirst = false,
                            .SessionHeadline = QString()});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }, false))
+    if (!op.Open()
+        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); },
+                   TFailureHeadline::None))
         return std::nullopt;
     FShell.ShowKktNum(op.Client().StatusInfo().KktNum);
     op.Close();
@@ -180,7 +181,10 @@ void TFnReportsPage::RegistrationReport(bool print)
     QString document;
     if (!op.Open()
         || !RunDocumentCommand(
-            op, [&](TQZFRZorv740Protocol &client) { return client.ReportFnRegistration(number, print, file, false); },
+            op.Session(),
+            [&](TQZFRZorv740Protocol &client) {
+                return client.ReportFnRegistration(number, print, file, TSessionEnd::Keep);
+            },
             file, document))
         return;
     op.Close();
@@ -199,15 +203,18 @@ void TFnReportsPage::SettlementsReport(bool print)
                                       + u" отчета о текущем состоянии расчетов ..."_s,
                            .Activity = print ? PrintingActivity : ReadingActivity, .SessionHeadline = QString()});
     if (!op.Started() || !FShell.CheckCashierSettings(FFnReportMemo) || !op.Open()
-        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }, false))
+        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); },
+                   TFailureHeadline::None))
         return;
     FShell.ShowKktNum(op.Client().CommonInfo().KktNum);
     const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
     const QString file = print ? QString() : TDocFiles::Settlements;
     QString document;
     if (!RunDocumentCommand(
-            op,
-            [&](TQZFRZorv740Protocol &client) { return client.ReportStatusOfSettlements(cashier, print, file, false); },
+            op.Session(),
+            [&](TQZFRZorv740Protocol &client) {
+                return client.ReportStatusOfSettlements(cashier, print, file, TSessionEnd::Keep);
+            },
             file, document))
         return;
     op.Close();
@@ -243,8 +250,9 @@ void TFnReportsPage::RequestDocuments()
         const QString file = TDocFiles::FiscalDocument(num);
         QString document;
         if (!RunDocumentCommand(
-                op, [&](TQZFRZorv740Protocol &client) { return client.GetDocFromFN(num, false, file, false); }, file,
-                document))
+                op.Session(),
+                [&](TQZFRZorv740Protocol &client) { return client.GetDocFromFN(num, false, file, TSessionEnd::Keep); },
+                file, document))
             return;
         if (first == last)
             FFnReportMemo->Clear();
@@ -273,16 +281,17 @@ void TFnReportsPage::PrintDocument(bool copy)
     if (!op.Open())
         return;
     if (copy) {
-        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }, false))
+        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); },
+                    TFailureHeadline::None))
             return;
         FShell.ShowKktNum(op.Client().CommonInfo().KktNum);
     }
     if (!op.Run(
             [&](TQZFRZorv740Protocol &client) {
-                return copy ? client.PrintDocFromFN(number, true, QString(), false)
-                            : client.GetDocFromFN(number, true, QString(), false);
+                return copy ? client.PrintDocFromFN(number, true, QString(), TSessionEnd::Keep)
+                            : client.GetDocFromFN(number, true, QString(), TSessionEnd::Keep);
             },
-            false))
+            TFailureHeadline::None))
         return;
     op.Close();
     FFnReportMemo->Clear();
@@ -300,13 +309,18 @@ void TFnReportsPage::XReport(bool print)
                            .Heading = (print ? u"Печать"_s : u"Запрос"_s) + u" ведомости показаний ..."_s,
                            .Activity = print ? PrintingActivity : ReadingActivity,
                            .ConnectHeadline = CommunicationError, .SessionHeadline = QString()});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }, false))
+    if (!op.Open()
+        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); },
+                   TFailureHeadline::None))
         return;
     FShell.ShowKktNum(op.Client().CommonInfo().KktNum);
     const QString file = print ? QString() : TDocFiles::XReport;
     QString document;
     if (!RunDocumentCommand(
-            op, [&](TQZFRZorv740Protocol &client) { return client.PrintReport(reportCode, print, file, false); },
+            op.Session(),
+            [&](TQZFRZorv740Protocol &client) {
+                return client.PrintReport(reportCode, print, file, TSessionEnd::Keep);
+            },
             file, document))
         return;
     op.Close();

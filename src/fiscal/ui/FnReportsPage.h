@@ -8,11 +8,9 @@
 
 class QComboBox;
 class QPushButton;
-class TCrptReportFolder;
 class TFnReportDialogExForm;
 class TFnReportDialogForm;
 class TMemo;
-class TOperation;
 class TPrintReportDialogForm;
 class TShell;
 
@@ -47,7 +45,6 @@ private:
                                  const QString &hint, int maximum, int maxLength);
     // The register's report file into the report folder; the memo says
     // where it is.
-    void DownloadCrptReport(TOperation &op, const TCrptReportFolder &folder);
 
     TFnReportDialogForm &FnReportDialog();
     TFnReportDialogExForm &FnReportDialogEx();

@@ -1,5 +1,6 @@
 #include "fiscal/ui/RegPage.h"
 
+#include "common/widgets/Cursors.h"
 #include "fiscal/FiscalOutcome.h"
 #include "fiscal/RegFile.h"
 #include "fiscal/RegRunChecks.h"
@@ -11,7 +12,6 @@
 #include "shell/ui/ParamField.h"
 #include "shell/ui/Shell.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,16 +26,6 @@ namespace {
 
 const QString FileFilter = u"*.cfg (*.cfg);;*.* (*)"_s;
 const QString FileSuffix = u"cfg"_s;
-
-// The normal cursor while the user decides, the busy one again afterwards.
-class TNormalCursor
-{
-public:
-    TNormalCursor() { QApplication::restoreOverrideCursor(); }
-    ~TNormalCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    TNormalCursor(const TNormalCursor &) = delete;
-    TNormalCursor &operator=(const TNormalCursor &) = delete;
-};
 
 } // namespace
 
@@ -184,7 +174,7 @@ QList<QWidget *> TRegPage::LockSet() const
 bool TRegPage::ReadRegFromKkt()
 {
     TOperation op(FShell, {.LockSet = LockSet(), .Activity = u"Чтение данных"_s});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
         return false;
     const TFNInfo fn = op.Client().StatusInfo().FNInfo;
     if (fn.Status == fsUnknown) {
@@ -195,7 +185,8 @@ bool TRegPage::ReadRegFromKkt()
         op.Refuse(u"Данный ФН еще не зарегистрирован"_s);
         return false;
     }
-    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetRegistrationInfo(0, false); }, false))
+    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetRegistrationInfo(0, TSessionEnd::Keep); },
+                TFailureHeadline::None))
         return false;
     FKKtRegInfo.CopyFrom(op.Client().RegistrationInfo());
     op.Close();
@@ -217,7 +208,7 @@ QString TRegPage::KktNumForFile()
     TOperationSpec spec{.LockSet = LockSet(), .Activity = u"Чтение из ККТ зав. номера"_s};
     spec.Quiet = true;
     TOperation op(FShell, spec);
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
         return QString();
     op.Close();
     const QString kktNum = op.Client().CommonInfo().KktNum;
@@ -277,7 +268,7 @@ bool TRegPage::ReadRunKktNum(QString &kktNum)
     spec.LockSet = LockSet();
     spec.PauseFirst = false;
     TOperation op(FShell, spec);
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
         return false;
     kktNum = op.Client().CommonInfo().KktNum;
     // The status bar and the other pages learn the number; the page keeps
@@ -304,7 +295,9 @@ void TRegPage::RunRegistration(const QString &kktNum)
     spec.LockSet = LockSet();
     spec.Headlines = false;
     TOperation op(FShell, spec);
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }, false))
+    if (!op.Open()
+        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); },
+                   TFailureHeadline::None))
         return;
     const TStatusInfo status = op.Client().StatusInfo();
     const TRegOperType operType = OperType();
@@ -313,7 +306,8 @@ void TRegPage::RunRegistration(const QString &kktNum)
         return Refuse(op, *refusal);
     std::optional<TKKTRegistrationInfo> stored;
     if (status.FNInfo.RegistrationCount >= 1) {
-        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetRegistrationInfo(0, false); }, false))
+        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetRegistrationInfo(0, TSessionEnd::Keep); },
+                    TFailureHeadline::None))
             return;
         stored = op.Client().RegistrationInfo();
         if (const auto refusal = TRegRunChecks::CheckStored(status, *stored, page, FKKtRegInfo.KktNum))
@@ -334,18 +328,14 @@ void TRegPage::RunRegistration(const QString &kktNum)
     FShell.Services().Waiter->ProcessPendingEvents();
     CollectRegInfo(FKKtRegInfo);
     const TConnectionParams params = FShell.ConnectionParams();
-    if (!op.Run(
-            [&](TQZFRZorv740Protocol &client) {
-                return client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
-            },
-            false))
+    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.OpenSession(params); }, TFailureHeadline::None))
         return;
     FKKtRegInfo.ReasonCode =
         TRegRunChecks::AdjustReasonCode(operType, stored, page.KktMode.Offline, FKKtRegInfo.ReasonCode);
     FKKtRegInfo.KktNum = kktNum;
     const TKKTRegistrationInfo record = FKKtRegInfo;
-    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.RegisterKKT(record, false); }, false,
-                TFiscalOutcome::RegistrationProbe(registration, status, record)))
+    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.RegisterKKT(record, TSessionEnd::Keep); },
+                TFailureHeadline::None, TFiscalOutcome::RegistrationProbe(registration, status, record)))
         return;
     op.Close();
 }

@@ -1,13 +1,11 @@
 #include "fiscal/ui/ShiftPage.h"
 
-#include "fiscal/DocumentFetch.h"
-#include "fiscal/FiscalOutcome.h"
+#include "fiscal/ShiftOperations.h"
 #include "fiscal/SumEntry.h"
-#include "fiscal/ui/DocumentCommand.h"
 #include "fiscal/ui/InputSumDialogForm.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "session/InfoLayout.h"
 #include "shell/DialogService.h"
-#include "shell/InfoLayout.h"
 #include "shell/ui/Memo.h"
 #include "shell/ui/MemoRead.h"
 #include "shell/ui/PageWidgets.h"
@@ -41,12 +39,13 @@ void TShiftPage::ResetPage()
 
 void TShiftPage::ReadShiftStateButtonClick()
 {
-    ReadIntoMemo(FShell, FShiftMemo, {FShell.NavTree(), FReadShiftStateButton},
-                 [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); },
-                 [](TQZFRZorv740Protocol &client) {
-                     const TStatusInfo info = client.StatusInfo();
-                     return TMemoReadResult{TInfoLayout::ShiftInfo(info.ShiftInfo), info.KktNum};
-                 });
+    ReadIntoMemo(
+        FShell, FShiftMemo, {FShell.NavTree(), FReadShiftStateButton},
+        [](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); },
+        [](TQZFRZorv740Protocol &client) {
+            const TStatusInfo info = client.StatusInfo();
+            return TMemoReadResult{TInfoLayout::ShiftInfo(info.ShiftInfo), info.KktNum};
+        });
 }
 
 void TShiftPage::OpenShiftButtonClick()
@@ -83,36 +82,22 @@ void TShiftPage::ChangeShift(bool open)
         FShiftMemo->Clear();
         return;
     }
-    const bool print = answer == daYes;
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+    if (!op.Open())
         return;
-    const TStatusInfo status = op.Client().StatusInfo();
-    const TShiftInfo &shift = status.ShiftInfo;
-    FShell.ShowKktNum(status.KktNum);
-    if (open && shift.IsOpen) {
-        op.Refuse(u"Смена уже открыта"_s);
-        FShiftMemo->AddLines({QString(), u"Номер открытой смены :  "_s + QString::number(shift.Num)});
-        return;
-    }
-    if (!open && !shift.IsOpen)
-        return op.Refuse(u"На ККТ нет открытой смены"_s);
-
-    const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
-    const QString file = print ? QString() : open ? TDocFiles::ShiftOpen : TDocFiles::ShiftClose;
-    int shiftNum = 0;
-    QString document;
-    const auto command = [&](TQZFRZorv740Protocol &client) {
-        return open ? client.OpenShift(cashier, shiftNum, print, file, false)
-                    : client.CloseShift(cashier, shiftNum, print, file, false);
-    };
-    if (!RunDocumentCommand(op, command, TFiscalOutcome::ShiftProbe(open, status), file, document))
+    const TShiftOperations::TShiftResult result = TShiftOperations::ChangeShift(
+        op.Session(), {.Open = open, .Cashier = {FShell.CashierName(), FShell.CashierInn()}, .Print = answer == daYes});
+    if (result.StatusRead)
+        FShell.ShowKktNum(result.Before.KktNum);
+    if (result.Refused && open)
+        FShiftMemo->AddLines({QString(), u"Номер открытой смены :  "_s + QString::number(result.Before.ShiftInfo.Num)});
+    if (!result.Done)
         return;
     op.Close();
     FShiftMemo->Clear();
     FShiftMemo->AddLines({QString(), open ? u"Смена открыта"_s : u"Смена закрыта"_s, QString(),
-                          u"Номер смены :  "_s + QString::number(shiftNum)});
-    if (!document.isEmpty())
-        FShiftMemo->AddLines({QString(), document});
+                          u"Номер смены :  "_s + QString::number(result.ShiftNum)});
+    if (!result.Document.isEmpty())
+        FShiftMemo->AddLines({QString(), result.Document});
 }
 
 void TShiftPage::MoveCash(bool bring)
@@ -123,33 +108,27 @@ void TShiftPage::MoveCash(bool bring)
     if (!dialog.Execute(*FShell.Services().Dialogs))
         return;
     const TCurrency sum = dialog.Sum();
-    const bool print = dialog.PrintDoc();
 
     TOperation op(FShell, {.Memo = FShiftMemo, .LockSet = {FShell.NavTree()}, .Heading = action + u" ..."_s,
                            .Activity = action});
     if (!op.Started() || !FShell.CheckCashierSettings(FShiftMemo) || !op.Open()
-        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+        || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
         return;
     FShell.ShowKktNum(op.Client().CommonInfo().KktNum);
-    // The shift's totals before the command: what a lost answer is judged by.
-    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
-        return;
-    const TStatusInfo before = op.Client().StatusInfo();
-    const TCashierInfo cashier{FShell.CashierName(), FShell.CashierInn()};
-    const QString file = print ? QString() : bring ? TDocFiles::BringMoney : TDocFiles::WithdrawMoney;
-    QString document;
-    const auto command = [&](TQZFRZorv740Protocol &client) {
-        return bring ? client.BringMoney(cashier, sum, print, file, false)
-                     : client.WithdrawMoney(cashier, sum, print, file, false);
-    };
-    if (!RunDocumentCommand(op, command, TFiscalOutcome::CashProbe(bring, sum, before), file, document))
+    const TShiftOperations::TShiftResult result
+        = TShiftOperations::MoveCash(op.Session(),
+                                     {.Bring = bring,
+                                      .Cashier = {FShell.CashierName(), FShell.CashierInn()},
+                                      .Sum = sum,
+                                      .Print = dialog.PrintDoc()});
+    if (!result.Done)
         return;
     op.Close();
     FShiftMemo->Clear();
     FShiftMemo->AddLines({QString(), bring ? u"Сумма внесена"_s : u"Сумма снята"_s, QString(),
                           u"Сумма :  "_s + TSumEntry::MemoText(sum)});
-    if (!document.isEmpty())
-        FShiftMemo->AddLines({QString(), document});
+    if (!result.Document.isEmpty())
+        FShiftMemo->AddLines({QString(), result.Document});
 }
 
 TInputSumDialogForm &TShiftPage::InputSumDialog()

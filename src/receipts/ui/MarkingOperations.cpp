@@ -95,11 +95,10 @@ bool TMarkingOperations::RunCheck(const TMarkingCodeInfo &info)
     TOperation op(FShell, {.Memo = FMemo, .LockSet = {FShell.NavTree(), FCheckButton, FClearButton},
                            .Heading = Activity + u" ..."_s, .Activity = Activity});
     TMarkingCodeOfflineCheckResult fnResult;
-    if (!op.Open() || !op.Run(
-                          [&](TQZFRZorv740Protocol &client) {
-                              return client.CheckMarkingCode(info, fnResult, false);
-                          },
-                          false))
+    if (!op.Open()
+        || !op.Run(
+            [&](TQZFRZorv740Protocol &client) { return client.CheckMarkingCode(info, fnResult, TSessionEnd::Keep); },
+            TFailureHeadline::None))
         return false;
     FMemo->Clear();
     AddLines(MarkCheck::FnBlock(fnResult));
@@ -123,7 +122,7 @@ bool TMarkingOperations::WaitForMarkingSystem(TOperation &op)
     for (int poll = 1;; ++poll) {
         bool completed = false;
         if (!op.Try([&](TQZFRZorv740Protocol &client) {
-                return client.GetMarkingCodeCheckResult(completed, online, false);
+                return client.GetMarkingCodeCheckResult(completed, online, TSessionEnd::Keep);
             })) {
             AddLines({QString(), op.ErrorLine()});
             op.Close();
@@ -142,7 +141,7 @@ bool TMarkingOperations::WaitForMarkingSystem(TOperation &op)
                                    : u"Нет ответа ИСМ за %1 с: проверка марки прервана"_s.arg(
                                          qint64(FPollLimit) * FPollPauseMs / 1000);
         AddLines({QString(), reason});
-        if (!op.Try([](TQZFRZorv740Protocol &client) { return client.AbortMarkingCodeChecking(false); }))
+        if (!op.Try([](TQZFRZorv740Protocol &client) { return client.AbortMarkingCodeChecking(TSessionEnd::Keep); }))
             AddLines({op.ErrorLine()});
         op.Close();
         if (!FStopRequested)
@@ -166,7 +165,8 @@ void TMarkingOperations::Decide(bool accept)
     int checkResultRaw = -1;
     const bool opened = op.Open();
     const bool done = opened && op.Try([&](TQZFRZorv740Protocol &client) {
-        return accept ? client.AcceptMarkingCode(checkResultRaw, false) : client.RejectMarkingCode(false);
+        return accept ? client.AcceptMarkingCode(checkResultRaw, TSessionEnd::Keep)
+                      : client.RejectMarkingCode(TSessionEnd::Keep);
     });
     // Taken before the session is closed, which resets the client's error.
     const QString error = done ? QString() : op.ErrorLine();
@@ -188,8 +188,10 @@ void TMarkingOperations::ClearMarkingCodeValidationTableButtonClick()
         return;
     TOperation op(FShell, {.Memo = FMemo, .LockSet = {FShell.NavTree(), FCheckButton, FClearButton},
                            .Heading = u"Очистка таблицы проверенных марок ..."_s, .Activity = u"Очистка таблицы"_s});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.ClearMarkingCodeValidationTable(false); },
-                              false))
+    if (!op.Open()
+        || !op.Run(
+            [](TQZFRZorv740Protocol &client) { return client.ClearMarkingCodeValidationTable(TSessionEnd::Keep); },
+            TFailureHeadline::None))
         return;
     op.Close();
     FMemo->Clear();

@@ -1,7 +1,6 @@
 #include "receipts/ui/ReceiptPage.h"
 
 #include "common/IniFile.h"
-#include "common/PrintMarkup.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "receipts/ReceiptOutcome.h"
 #include "receipts/ReceiptSettings.h"
@@ -13,13 +12,13 @@
 #include "receipts/ui/MarkingOperations.h"
 #include "receipts/ui/ReceiptDialogs.h"
 #include "receipts/ui/ScannerPort.h"
+#include "session/DocumentFetch.h"
 #include "shell/DialogService.h"
 #include "shell/ui/Memo.h"
 #include "shell/ui/Operation.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Shell.h"
 
-#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,7 +30,6 @@ namespace {
 
 const QString UnprintedReceiptFile = u"/ext/doc/wm.pr"_s;
 constexpr int RepeatPrintImpossible = 639;
-constexpr int ReceiptOpen = 1;
 constexpr int ReceiptUnprinted = 2;
 
 template <class T, class... Args>
@@ -140,7 +138,7 @@ bool TReceiptPage::ReceiptStateAllows(const TOperationSpec &spec, const std::fun
                                       const QString &refusal, TStatusInfo *status)
 {
     TOperation op(FShell, spec);
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
         return false;
     if (status)
         *status = op.Client().StatusInfo();
@@ -156,8 +154,9 @@ void TReceiptPage::OpenCheckButtonClick()
 {
     const QString activity = u"Открытие чека"_s;
     TStatusInfo before;
-    if (!ReceiptStateAllows(Spec(activity), [](int status) { return status != ReceiptOpen; },
-                            u"В ККТ уже есть открытый чек"_s, &before))
+    if (!ReceiptStateAllows(
+            Spec(activity), [](int status) { return status != TStatusCheckInfo::StatusOpen; },
+            u"В ККТ уже есть открытый чек"_s, &before))
         return;
     TOpenCheckPropForm &form = OpenCheckPropForm();
     const TIniFile ini = ReadSettingsFile(FShell.Settings());
@@ -182,9 +181,9 @@ void TReceiptPage::OpenCheckButtonClick()
         return;
     if (!op.Run(
             [&](TQZFRZorv740Protocol &client) {
-                return client.OpenCheck(info, FCheckID, shiftNum, checkNum, printDoc, false);
+                return client.OpenCheck(info, FCheckID, shiftNum, checkNum, printDoc, TSessionEnd::Keep);
             },
-            false, TReceiptOutcome::OpenProbe(op.Client(), before))) {
+            TFailureHeadline::None, TReceiptOutcome::OpenProbe(op.Client(), before))) {
         if (op.ProbedOutcome() == okDone) {
             FCheckID = op.Client().SentCheckID();
             FCheckSum = TCurrency();
@@ -200,8 +199,9 @@ void TReceiptPage::OpenCheckButtonClick()
 void TReceiptPage::AddCheckPosButtonClick()
 {
     const QString activity = u"Добавление позиции в чек"_s;
-    if (!ReceiptStateAllows(Spec(activity), [](int status) { return status == ReceiptOpen; },
-                            u"В ККТ нет открытого чека"_s))
+    if (!ReceiptStateAllows(
+            Spec(activity), [](int status) { return status == TStatusCheckInfo::StatusOpen; },
+            u"В ККТ нет открытого чека"_s))
         return;
     TAddCheckPosForm &form = AddCheckPosForm();
     form.GoodsInfo = TReceiptSettings::LoadGoodsInfo(ReadSettingsFile(FShell.Settings()));
@@ -217,7 +217,7 @@ void TReceiptPage::AddCheckPosButtonClick()
     if (!op.Open())
         return;
     if (ReceiptTexts::VatRateNeedsFirmwareCheck(goods.TaxCode)) {
-        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
             return;
         const QStringList refusal = ReceiptTexts::VatRateRefusal(goods.TaxCode, op.Client().CommonInfo().ProgramDate);
         if (!refusal.isEmpty()) {
@@ -228,7 +228,8 @@ void TReceiptPage::AddCheckPosButtonClick()
         }
     }
     TSaleInfo sale;
-    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.AddGoods(goods, sale, false); }, false))
+    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.AddGoods(goods, sale, TSessionEnd::Keep); },
+                TFailureHeadline::None))
         return;
     op.Close();
     FCheckSum = sale.CheckSum;
@@ -242,8 +243,9 @@ void TReceiptPage::CloseCheckButtonClick()
     const TIniFile ini = ReadSettingsFile(FShell.Settings());
     const bool printDoc = TReceiptSettings::LoadPrintDoc(ini);
     TStatusInfo before;
-    if (!ReceiptStateAllows(Spec(activity), [](int status) { return status == ReceiptOpen; },
-                            u"В ККТ нет открытого чека"_s, &before))
+    if (!ReceiptStateAllows(
+            Spec(activity), [](int status) { return status == TStatusCheckInfo::StatusOpen; },
+            u"В ККТ нет открытого чека"_s, &before))
         return;
     TCloseCheckPropForm &form = CloseCheckPropForm();
     form.CloseCheckInfo = TReceiptSettings::LoadCloseCheckInfo(ini);
@@ -264,23 +266,14 @@ void TReceiptPage::CloseCheckButtonClick()
     TCurrency change;
     if (!op.Open())
         return;
-    if (!op.Run(
-            [&](TQZFRZorv740Protocol &client) {
-                return client.CloseCheck(payment, shiftNum, checkNum, change, fileName, false);
-            },
-            false, TReceiptOutcome::CloseProbe(FCheckID, before))) {
+    QString document;
+    const auto command = [&](TQZFRZorv740Protocol &client) {
+        return client.CloseCheck(payment, shiftNum, checkNum, change, fileName, TSessionEnd::Keep);
+    };
+    if (!RunDocumentCommand(op.Session(), command, fileName, document, TReceiptOutcome::CloseProbe(FCheckID, before))) {
         if (op.ProbedOutcome() == okDone)
             FCheckSum = TCurrency();
         return;
-    }
-    QString document;
-    if (!printDoc) {
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.ReadFile(fileName, &buffer); }, false))
-            return;
-        document = ConvertPrintMarkup(QString::fromUtf8(buffer.data()));
-        op.Try([&](TQZFRZorv740Protocol &client) { return client.RemoveFile(fileName); });
     }
     op.Close();
     FReceiptMemo->Clear();
@@ -298,8 +291,10 @@ void TReceiptPage::GetCheckStatusButtonClick()
     const QString checkID = form.CheckIDEdit()->text();
     const int depth = form.DepthSpin()->value();
     TOperation op(FShell, Spec(u"Запрос состояния чека"_s));
-    if (!op.Open() ||
-        !op.Run([&](TQZFRZorv740Protocol &client) { return client.GetCheckStatus(checkID, depth, false); }, false))
+    if (!op.Open()
+        || !op.Run(
+            [&](TQZFRZorv740Protocol &client) { return client.GetCheckStatus(checkID, depth, TSessionEnd::Keep); },
+            TFailureHeadline::None))
         return;
     op.Close();
     FReceiptMemo->Clear();
@@ -310,8 +305,9 @@ void TReceiptPage::ResetCheckButtonClick()
 {
     const QString activity = u"Отмена открытого чека"_s;
     TStatusInfo before;
-    if (!ReceiptStateAllows(Spec(activity), [](int status) { return status == ReceiptOpen; },
-                            u"В ККТ нет открытого чека"_s, &before))
+    if (!ReceiptStateAllows(
+            Spec(activity), [](int status) { return status == TStatusCheckInfo::StatusOpen; },
+            u"В ККТ нет открытого чека"_s, &before))
         return;
     if (FShell.Services().Dialogs->Ask(u"Подтверждение"_s, u"Отменить открытый чек?"_s, miQuestion, dbOkCancel) !=
         daOk)
@@ -319,8 +315,8 @@ void TReceiptPage::ResetCheckButtonClick()
     TOperation op(FShell, Spec(activity, false));
     if (!op.Open())
         return;
-    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.ResetCheck(false, false); }, false,
-                TReceiptOutcome::CancelProbe(before))) {
+    if (!op.Run([](TQZFRZorv740Protocol &client) { return client.ResetCheck(false, TSessionEnd::Keep); },
+                TFailureHeadline::None, TReceiptOutcome::CancelProbe(before))) {
         if (op.ProbedOutcome() == okDone)
             FCheckSum = TCurrency();
         return;
@@ -334,13 +330,13 @@ void TReceiptPage::ResetCheckButtonClick()
 void TReceiptPage::RepeatPrintButtonClick()
 {
     TOperation op(FShell, Spec(u"Печать чека"_s));
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
         return;
     if (op.Client().StatusInfo().CheckInfo.Status != ReceiptUnprinted) {
         op.Refuse(u"В ККТ нет чека, который необходимо допечатать"_s);
         return;
     }
-    if (op.Try([](TQZFRZorv740Protocol &client) { return client.RepeatPrint(false); })) {
+    if (op.Try([](TQZFRZorv740Protocol &client) { return client.RepeatPrint(TSessionEnd::Keep); })) {
         op.Close();
         FReceiptMemo->Clear();
         FReceiptMemo->AddLines({QString(), u"Чек успешно допечатан"_s});
@@ -352,7 +348,7 @@ void TReceiptPage::RepeatPrintButtonClick()
     if (errorCode == RepeatPrintImpossible) {
         // The register would otherwise keep waiting for this receipt.
         FReceiptMemo->AddLines({QString(), u"Данный чек невозможно допечатать"_s});
-        op.Try([](TQZFRZorv740Protocol &client) { return client.ResetCheck(true, false); });
+        op.Try([](TQZFRZorv740Protocol &client) { return client.ResetCheck(true, TSessionEnd::Keep); });
     }
     op.Close();
 }

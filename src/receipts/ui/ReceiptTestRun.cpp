@@ -130,14 +130,12 @@ bool TReceiptPage::PrintTestCheck(bool printDoc, int &shiftNum, int &checkNum, i
     TQZFRZorv740Protocol client;
     client.SetLogParams(params.LogEnabled, params.LogDirectory);
     const bool done = FShell.Services().Waiter->Run([&] {
-        if (client.Connect(params.IPAddress, params.TcpPort, params.ConnectTimeout, params.ReadTimeout,
-                           params.ReadTimeoutConstant) &&
-            client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword)) {
+        if (client.Connect(params) && client.OpenSession(params)) {
             TSaleInfo sale;
             TCurrency change;
-            if (client.OpenCheck(TestHeader(), FCheckID, shiftNum, checkNum, printDoc, false) &&
-                client.AddGoods(TestPosition(), sale, false) &&
-                client.CloseCheck(TCloseCheckInfo(), shiftNum, checkNum, change, QString(), false)) {
+            if (client.OpenCheck(TestHeader(), FCheckID, shiftNum, checkNum, printDoc, TSessionEnd::Keep)
+                && client.AddGoods(TestPosition(), sale, TSessionEnd::Keep)
+                && client.CloseCheck(TCloseCheckInfo(), shiftNum, checkNum, change, QString(), TSessionEnd::Keep)) {
                 client.CloseSession();
                 return true;
             }

@@ -69,7 +69,7 @@ bool TFnServicePage::RunResetDebugFn()
     TOperationSpec spec{.Activity = u"Сброс отладочного ФН"_s, .PauseFirst = false};
     spec.ReadTimeout = LongCommandReadTimeoutMs;
     TOperation op(FShell, spec);
-    return op.Open() && op.Run([](TQZFRZorv740Protocol &client) { return client.ResetDebugFN(true); });
+    return op.Open() && op.Run([](TQZFRZorv740Protocol &client) { return client.ResetDebugFN(TSessionEnd::Close); });
 }
 
 TCloseFnPage::TCloseFnPage(TShell &shell)
@@ -168,8 +168,11 @@ void TCloseFnPage::CloseFnButtonClick()
     const TCashierInfo cashier{FCloseFnCashierNameEdit->text(), FCloseFnCashierInnEdit->text()};
     const QString address = FCloseFnAddressEdit->text();
     const QString location = FCloseFnLocationEdit->text();
-    if (!op.Run([&](TQZFRZorv740Protocol &client) { return client.CloseFN(cashier, address, location, true); },
-                true, TServiceOutcome::CloseFnProbe(before)))
+    if (!op.Run(
+            [&](TQZFRZorv740Protocol &client) {
+                return client.CloseFN(cashier, address, location, TSessionEnd::Close);
+            },
+            TFailureHeadline::Link, TServiceOutcome::CloseFnProbe(before)))
         return;
     const QString result = TFnServiceChecks::CloseFnResult(op.Client().FiscalDocInfo());
     FCloseFnResultLabel->setText(result);
@@ -180,7 +183,8 @@ bool TCloseFnPage::CheckBeforeClose(TStatusInfo &status)
 {
     {
         TOperation op(FShell, {.PauseFirst = false});
-        if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(true); }))
+        if (!op.Open()
+            || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Close); }))
             return false;
         status = op.Client().StatusInfo();
         FShell.ShowKktNum(status.KktNum);

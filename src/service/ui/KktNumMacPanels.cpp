@@ -89,7 +89,7 @@ void ReadInto(TShell &shell, QLineEdit *field, QString TCommonInfo::*value)
     TOperation op(shell, {.Activity = u"Чтение"_s, .PauseFirst = false});
     field->setText(u"Чтение ..."_s);
     shell.Services().Waiter->Pause(PauseBeforeExchangeMs);
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(true); })) {
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Close); })) {
         field->clear();
         return;
     }
@@ -112,7 +112,7 @@ bool UploadAndReread(TShell &shell, TOperation &op, const QByteArray &data)
     if (!written)
         return false;
     shell.Services().Waiter->Pause(PauseBeforeVerifyMs);
-    return op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); });
+    return op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); });
 }
 
 void OfferRestart(TShell &shell, const QString &done)
@@ -158,8 +158,8 @@ void TKktNumBox::ServKktNumWriteButtonClick()
     TStatusInfo status;
     {
         TOperation op(FShell, {.PauseFirst = false});
-        if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }) ||
-            !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
+        if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); })
+            || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
             return;
         info = op.Client().CommonInfo();
         status = op.Client().StatusInfo();
@@ -223,7 +223,7 @@ void TKktMacBox::ServKktMacWriteButtonClick()
         return;
     {
         TOperation op(FShell, {.Activity = u"Запись MAC адреса"_s, .PauseFirst = false});
-        if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(false); }))
+        if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.GetCommonInfo(TSessionEnd::Keep); }))
             return;
         // The file carries both; without a number there is nothing to keep.
         const QString kktNum = op.Client().CommonInfo().KktNum;

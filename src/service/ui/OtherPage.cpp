@@ -86,7 +86,8 @@ void TOtherPage::RunCommand(const QString &activity, const TCommand &command, in
 void TOtherPage::PrintStringButtonClick()
 {
     const QString text = FPrintStringEdit->text();
-    RunCommand(u"Печать строки"_s, [text](TQZFRZorv740Protocol &client) { return client.PrintString(text, true); });
+    RunCommand(u"Печать строки"_s,
+               [text](TQZFRZorv740Protocol &client) { return client.PrintString(text, TSessionEnd::Close); });
 }
 
 void TOtherPage::BeepButtonClick()
@@ -94,15 +95,15 @@ void TOtherPage::BeepButtonClick()
     const int playing = FBeepPlayingTimeSpin->value();
     const int silence = FBeepSilenceTimeSpin->value();
     const int repeat = FBeepRepeatCountSpin->value();
-    RunCommand(u"Звуковой сигнал"_s, [=](TQZFRZorv740Protocol &client) {
-        return client.Beep(playing, silence, repeat, true);
-    });
+    RunCommand(u"Звуковой сигнал"_s,
+               [=](TQZFRZorv740Protocol &client) { return client.Beep(playing, silence, repeat, TSessionEnd::Close); });
 }
 
 void TOtherPage::OpenBoxButtonClick()
 {
-    RunCommand(u"Открытие ящика"_s, [](TQZFRZorv740Protocol &client) { return client.OpenBox(true); },
-               OpenBoxPauseMs);
+    RunCommand(
+        u"Открытие ящика"_s, [](TQZFRZorv740Protocol &client) { return client.OpenBox(TSessionEnd::Close); },
+        OpenBoxPauseMs);
 }
 
 void TOtherPage::RestartKktButtonClick()

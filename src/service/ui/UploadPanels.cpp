@@ -3,7 +3,6 @@
 #include "common/WholeFile.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "service/FirmwareUpdate.h"
-#include "service/ServiceOutcome.h"
 #include "service/UploadFiles.h"
 #include "service/ui/FileNameEdit.h"
 #include "service/ui/RegisterWait.h"
@@ -19,6 +18,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,25 +53,6 @@ bool WriteFileTo(TQZFRZorv740Protocol &client, const QString &target, const QByt
 TCommand WriteCommand(const QString &target, const QByteArray &data)
 {
     return [target, data](TQZFRZorv740Protocol &client) { return WriteFileTo(client, target, data); };
-}
-
-TCommand OpenSessionCommand(const TConnectionParams &params)
-{
-    return [params](TQZFRZorv740Protocol &client) {
-        return client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
-    };
-}
-
-// A firmware write whose answer never came: the register may have taken
-// the image or not, and only its information page can tell.
-QString FirmwareWriteFailure(const TQZFRZorv740Protocol &client)
-{
-    QString text = u"Ошибка связи с ККТ\r\n\r\n("_s + QString::number(client.ErrorCode()) + u") "_s + client.ErrorMessage();
-    if (client.ErrorCode() == -1)
-        text += u"\r\n\r\nОтвет ККТ на запись файла прошивки не получен, состояние ККТ неизвестно.\r\n"
-                u"Дождитесь перезапуска ККТ (или выключите и включите ее питание) и проверьте\r\n"
-                u"версию ПО путем чтения общей информации о ККТ."_s;
-    return text;
 }
 
 // A file's caption above its name; it wraps rather than widen the page.
@@ -165,49 +147,38 @@ TFirmwarePanel::TOutcome TFirmwarePanel::RunUpdate(const QString &target, const 
     waiter.Pause(PauseBeforeUploadMs);
     if (!op.Open())
         return oFailed;
-    TQZFRZorv740Protocol &client = op.Client();
-    const TConnectionParams params = FShell.ConnectionParams();
-    // The version before: only another one afterwards shows the update took.
-    TFirmwareUpdate::TVersion before;
-    if (!op.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, before); }))
+    // What the window shows of each step: the size, the time and the bar
+    // while the image goes out, the time while the register restarts.
+    std::optional<TActivityClock> clock;
+    std::optional<TTransferProgress> progress;
+    const auto show = [&](TFirmwareUpdate::TStage stage) {
+        progress.reset();
+        clock.reset();
+        if (stage == TFirmwareUpdate::TStage::Writing) {
+            clock.emplace(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
+            progress.emplace(FShell, op.Client(), QList<qint64>{data.size()});
+        } else if (stage == TFirmwareUpdate::TStage::Restarting) {
+            clock.emplace(FShell, u"  Обновление ПО ККТ ..."_s);
+        }
+    };
+    const TFirmwareUpdate::TReport report = TFirmwareUpdate::Run(
+        op.Session(),
+        {.Target = target, .Image = data, .Pause = [&waiter](int ms) { waiter.Pause(ms); }, .Stage = show});
+    switch (report.Result) {
+    case TFirmwareUpdate::TResult::Failed:
         return oFailed;
-    bool written = false;
-    {
-        TActivityClock clock(FShell, u"  "_s + activity + u" ... "_s + TWholeFile::SizeText(data.size()));
-        const TTransferProgress progress(FShell, client, {data.size()});
-        client.SetReadTimeoutConstant(TFirmwareUpdate::ReadTimeoutConstantMs);
-        written = waiter.Run([&] {
-            const bool ok = WriteFileTo(client, target, data);
-            client.SetReadTimeoutConstant(params.ReadTimeoutConstant);
-            return ok;
-        });
+    case TFirmwareUpdate::TResult::NoAnswer:
+        return oNoAnswer;
+    case TFirmwareUpdate::TResult::Updated:
+        FShell.ShowConnState(true);
+        text = TFirmwareUpdate::VersionText(report.After);
+        return oUpdated;
+    case TFirmwareUpdate::TResult::NotUpdated:
+        FShell.ShowConnState(true);
+        text = report.Line;
+        return oNotUpdated;
     }
-    if (!written) {
-        op.Refuse(FirmwareWriteFailure(client), TServiceOutcome::FirmwareProbe(before.KktNum, target, data));
-        return oFailed;
-    }
-    // The register restarts into the new firmware; whether it took it shows
-    // in the version it reports afterwards.
-    waiter.Run([&] {
-        client.ResetKkt(TFirmwareUpdate::ResetMode, false);
-        return true;
-    });
-    op.Close();
-    {
-        TActivityClock clock(FShell, u"  Обновление ПО ККТ ..."_s);
-        waiter.Pause(TFirmwareUpdate::PauseAfterRestartMs);
-        if (!WaitForRegister(FShell, client, TFirmwareUpdate::ComebackLimitMs))
-            return oNoAnswer;
-    }
-    TFirmwareUpdate::TVersion after;
-    if (!op.Run(OpenSessionCommand(params))
-        || !op.Run([&](TQZFRZorv740Protocol &c) { return TFirmwareUpdate::ReadVersion(c, after); }))
-        return oFailed;
-    op.Close();
-    FShell.ShowConnState(true);
-    const ::TOutcome verdict = TFirmwareUpdate::Verdict(before, after);
-    text = verdict.Kind == okDone ? TFirmwareUpdate::VersionText(after) : verdict.Line;
-    return verdict.Kind == okDone ? oUpdated : oNotUpdated;
+    return oFailed;
 }
 
 TWiFiPanel::TWiFiPanel(TShell &shell, QWidget *parent)
@@ -312,7 +283,7 @@ TWiFiPanel::TOutcome TWiFiPanel::RunUpdate(const QString &path1, const QByteArra
     if (!op.Open())
         return oFailed;
     waiter.Run([&op] {
-        op.Client().ResetKkt(0, false);
+        op.Client().ResetKkt(0, TSessionEnd::Keep);
         return true;
     });
     op.Close();

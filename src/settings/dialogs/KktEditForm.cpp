@@ -1,5 +1,6 @@
 #include "settings/dialogs/KktEditForm.h"
 
+#include "common/widgets/Cursors.h"
 #include "common/widgets/FieldLabels.h"
 #include "common/widgets/PasswordWidgets.h"
 #include "protocol/QZFRZorv740Protocol.h"

@@ -1,5 +1,6 @@
 #include "settings/dialogs/SetupForm.h"
 
+#include "common/widgets/Cursors.h"
 #include "common/widgets/FieldLabels.h"
 #include "settings/HealthLimitKeys.h"
 #include "settings/KktListModel.h"

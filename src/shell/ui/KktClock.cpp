@@ -1,8 +1,6 @@
 #include "shell/ui/KktClock.h"
 
-#include "common/DateTime.h"
-#include "protocol/QZFRZorv740Protocol.h"
-#include "shell/ClockOutcome.h"
+#include "session/ClockOutcome.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Operation.h"
@@ -27,14 +25,8 @@ bool SetKktClock(TShell &shell, const std::function<QDateTime()> &value)
         shell.Services().Waiter->Pause(PauseBeforeSettingMs);
         if (!op.Open())
             return false;
-        // The register's identity and clock judge a lost answer.
-        if (!op.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(false); }))
-            return false;
-        const TStatusInfo before = op.Client().StatusInfo();
-        const QDateTime sent = value();
-        const TDateTime dateTime = TDateTime::FromQDateTime(sent);
-        done = op.Run([dateTime](TQZFRZorv740Protocol &client) { return client.SetDateTime(dateTime, true); }, true,
-                      TClockOutcome::ClockProbe(before, sent, shell.Services().Now));
+        // The register ends the session with the command.
+        done = SetRegisterClock(op.Session(), value, shell.Services().Now, TSessionEnd::Close).Done;
     }
     if (done)
         dialogs.ShowMessage(u"Информация"_s, u"Дата/время успешно установлены"_s, miInformation);

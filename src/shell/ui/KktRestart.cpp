@@ -16,7 +16,7 @@ constexpr int RestartWaitMs = 3000;
 bool RestartKkt(TShell &shell)
 {
     TOperation op(shell, {.Activity = u"Перезапуск ККТ"_s, .PauseFirst = false});
-    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.ResetKkt(0, true); }))
+    if (!op.Open() || !op.Run([](TQZFRZorv740Protocol &client) { return client.ResetKkt(0, TSessionEnd::Close); }))
         return false;
     shell.Services().Waiter->Pause(RestartWaitMs);
     return true;

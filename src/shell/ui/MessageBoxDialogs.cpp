@@ -1,5 +1,7 @@
 #include "shell/ui/MessageBoxDialogs.h"
 
+#include "common/widgets/Cursors.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
@@ -46,27 +48,6 @@ TDialogAnswer Answer(int button)
     default: return daCancel;
     }
 }
-
-// The busy cursor of a running operation is lifted while the box is open.
-class TNormalCursor
-{
-public:
-    TNormalCursor()
-    {
-        while (QApplication::overrideCursor()) {
-            QApplication::restoreOverrideCursor();
-            ++FDepth;
-        }
-    }
-    ~TNormalCursor()
-    {
-        for (int i = 0; i < FDepth; ++i)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-
-private:
-    int FDepth = 0;
-};
 
 QFileDialog *NewFileDialog(const TFileDialogSpec &spec, QFileDialog::AcceptMode mode)
 {

@@ -1,7 +1,6 @@
 #include "shell/ui/Operation.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
-#include "shell/ConnectionParams.h"
 #include "shell/DialogService.h"
 #include "shell/UiWaiter.h"
 #include "shell/ui/Memo.h"
@@ -50,9 +49,7 @@ TOperation::~TOperation()
 {
     if (!FStarted)
         return;
-    if (FClient)
-        FClient->Disconnect();
-    FClient.reset();
+    FSession.reset();
     FShell.SetActivity(QString());
     for (QWidget *widget : std::as_const(FSpec.LockSet))
         widget->setEnabled(true);
@@ -69,15 +66,6 @@ QWidget *TOperation::FocusWidget() const
     return FShell.Window() ? FShell.Window()->focusWidget() : nullptr;
 }
 
-bool TOperation::Call(const TCommand &command)
-{
-    TUiWaiter &waiter = *FShell.Services().Waiter;
-    const bool done = waiter.Run([&] { return command(*FClient); }, [this] { FClient->Abort(); });
-    if (waiter.TakeAborted())
-        FAborted = true;
-    return done;
-}
-
 TConnectionParams TOperation::Params() const
 {
     TConnectionParams params = FShell.ConnectionParams();
@@ -90,108 +78,133 @@ bool TOperation::Open()
 {
     if (!FStarted)
         return false;
-    const TConnectionParams params = Params();
-    FClient = std::make_unique<TQZFRZorv740Protocol>();
-    FClient->SetLogParams(params.LogEnabled, params.LogDirectory);
-    const bool connected = Call([&](TQZFRZorv740Protocol &client) {
-        return client.Connect(params.IPAddress, params.TcpPort, params.ConnectTimeout, params.ReadTimeout,
-                              params.ReadTimeoutConstant);
-    });
-    FShell.ShowConnState(connected);
-    if (!connected) {
-        ReportError(FSpec.ConnectHeadline);
-        return false;
-    }
-    if (!Call([&](TQZFRZorv740Protocol &client) {
-            return client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword);
-        })) {
-        ReportError(FSpec.SessionHeadline);
-        CloseSessionIfOpen();
-        return false;
-    }
-    return true;
+    FSession = std::make_unique<TRegisterSession>(Params(), static_cast<TSessionHost *>(this));
+    return FSession->Open();
 }
 
-bool TOperation::Run(const TCommand &command, bool withHeadline)
+bool TOperation::Run(const TCommand &command, TFailureHeadline headline)
 {
-    return RunStep(command, withHeadline, nullptr);
+    return FSession && FSession->Run(command, headline);
 }
 
-bool TOperation::Run(const TCommand &command, bool withHeadline, const TOutcomeProbe &probe)
+bool TOperation::Run(const TCommand &command, TFailureHeadline headline, const TOutcomeProbe &probe)
 {
-    return RunStep(command, withHeadline, &probe);
-}
-
-bool TOperation::RunStep(const TCommand &command, bool withHeadline, const TOutcomeProbe *probe)
-{
-    if (!FClient)
-        return false;
-    if (Call(command))
-        return true;
-    ReportError(withHeadline ? u"Ошибка связи с ККТ"_s : QString(), probe);
-    CloseSessionIfOpen();
-    return false;
-}
-
-QString TOperation::ProbeLostAnswer(const TOutcomeProbe *probe)
-{
-    if (!probe || !FClient || !FClient->AnswerLost())
-        return QString();
-    // A fresh client: the failed one may have been abandoned for good.
-    TQZFRZorv740Protocol client;
-    const TConnectionParams params = Params();
-    client.SetLogParams(params.LogEnabled, params.LogDirectory);
-    FShell.SetActivity(u"  Проверка результата операции ..."_s);
-    TUiWaiter &waiter = *FShell.Services().Waiter;
-    TOutcome outcome;
-    bool reached = false;
-    waiter.Run([&] {
-        outcome = probe->Probe(client, params, reached);
-        return true;
-    }, [&client] { client.Abort(); });
-    if (waiter.TakeAborted())
-        outcome = {okUnknown, probe->UnknownLine()};
-    client.Disconnect();
-    FShell.ShowConnState(reached);
-    FShell.SetActivity(FActivity);
-    FProbed = outcome.Kind;
-    return outcome.Line;
+    return FSession && FSession->Run(command, headline, probe);
 }
 
 bool TOperation::Try(const TCommand &command)
 {
-    return FClient && Call(command);
+    return FSession && FSession->Try(command);
 }
 
 void TOperation::Close()
 {
-    if (!FClient)
+    if (!FSession)
         return;
-    Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
+    FSession->Close();
     if (FSpec.Memo)
         FSpec.Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TOperation::Refuse(const QString &text)
 {
-    Show({text});
-    if (FClient)
-        CloseSessionIfOpen();
+    Refuse(text, TOutcomeProbe{});
 }
 
 void TOperation::Refuse(const QString &text, const TOutcomeProbe &probe)
 {
-    if (FSpec.Memo)
-        Show({text});
-    const QString outcome = ProbeLostAnswer(&probe);
-    if (FSpec.Memo) {
-        if (!outcome.isEmpty())
-            FSpec.Memo->AddLines({QString(), outcome});
-    } else {
-        Show(outcome.isEmpty() ? QStringList{text} : QStringList{text, outcome});
+    if (FSession) {
+        FSession->Refuse(text, probe);
+        return;
     }
-    if (FClient)
-        CloseSessionIfOpen();
+    Show({text});
+}
+
+TOutcomeKind TOperation::ProbedOutcome() const
+{
+    return FSession ? FSession->Outcome().Kind : okUnknown;
+}
+
+QString TOperation::ErrorLine() const
+{
+    if (!FSession)
+        return QString();
+    TQZFRZorv740Protocol &client = FSession->Client();
+    return u"("_s + QString::number(client.ErrorCode()) + u") "_s + client.ErrorMessage();
+}
+
+bool TOperation::Exchange(TQZFRZorv740Protocol &client, const std::function<bool()> &exchange)
+{
+    TUiWaiter &waiter = *FShell.Services().Waiter;
+    const bool done = waiter.Run(exchange, [&client] { client.Abort(); });
+    if (waiter.TakeAborted())
+        FAborted = true;
+    return done;
+}
+
+void TOperation::Connected(bool connected)
+{
+    FShell.ShowConnState(connected);
+}
+
+QStringList TOperation::FailureParagraphs() const
+{
+    QString headline;
+    switch (FSession->Stage()) {
+    case TSessionStage::None:
+        return {};
+    case TSessionStage::Refusal:
+        return {FSession->ErrorMessage()};
+    case TSessionStage::Connect:
+        headline = FSpec.ConnectHeadline;
+        break;
+    case TSessionStage::Session:
+        headline = FSpec.SessionHeadline;
+        break;
+    case TSessionStage::Command:
+        if (FSession->Headline() == TFailureHeadline::Link)
+            headline = u"Ошибка связи с ККТ"_s;
+        break;
+    }
+    QStringList paragraphs;
+    if (FSpec.Headlines && !headline.isEmpty())
+        paragraphs.append(headline);
+    paragraphs.append(FSession->ErrorLine());
+    return paragraphs;
+}
+
+// The memo shows the failure at once, also while the register is asked how
+// a lost command ended; a message box waits for that answer and shows both.
+void TOperation::Failed(bool probing)
+{
+    const bool refusal = FSession->Stage() == TSessionStage::Refusal;
+    if (FSpec.Quiet && !refusal)
+        return;
+    QStringList paragraphs = FailureParagraphs();
+    if (!probing && FAborted && !refusal)
+        paragraphs.append(AbortedOutcome);
+    if (FSpec.Memo || !probing)
+        Show(paragraphs);
+    if (probing)
+        FShell.SetActivity(u"  Проверка результата операции ..."_s);
+}
+
+void TOperation::Probed(bool reached)
+{
+    FShell.ShowConnState(reached);
+    FShell.SetActivity(FActivity);
+    if (FSpec.Quiet)
+        return;
+    const QString &line = FSession->Outcome().Line;
+    if (FSpec.Memo) {
+        if (!line.isEmpty())
+            FSpec.Memo->AddLines({QString(), line});
+        return;
+    }
+    QStringList paragraphs = FailureParagraphs();
+    if (!line.isEmpty())
+        paragraphs.append(line);
+    Show(paragraphs);
 }
 
 // Paragraphs: lines of the memo apart by an empty line, or one message box.
@@ -204,42 +217,4 @@ void TOperation::Show(const QStringList &paragraphs)
         return;
     }
     FShell.Services().Dialogs->ShowMessage(u"Информация"_s, paragraphs.join(u"\r\n\r\n"_s), miError);
-}
-
-void TOperation::CloseSessionIfOpen()
-{
-    if (FClient->SessionInfo().Opened)
-        Call([](TQZFRZorv740Protocol &client) { return client.CloseSession(); });
-}
-
-QString TOperation::ErrorLine() const
-{
-    if (!FClient)
-        return QString();
-    return u"("_s + QString::number(FClient->ErrorCode()) + u") "_s + FClient->ErrorMessage();
-}
-
-void TOperation::ReportError(const QString &shownHeadline, const TOutcomeProbe *probe)
-{
-    if (FSpec.Quiet)
-        return;
-    QStringList paragraphs;
-    if (FSpec.Headlines && !shownHeadline.isEmpty())
-        paragraphs.append(shownHeadline);
-    paragraphs.append(ErrorLine());
-    // The memo shows the error while the register is asked how it ended;
-    // a message box waits for the answer and shows both.
-    const bool probing = probe && FClient->AnswerLost();
-    if (FSpec.Memo)
-        Show(paragraphs);
-    const QString outcome = ProbeLostAnswer(probe);
-    const QString last = probing ? outcome : FAborted ? AbortedOutcome : QString();
-    if (FSpec.Memo) {
-        if (!last.isEmpty())
-            FSpec.Memo->AddLines({QString(), last});
-        return;
-    }
-    if (!last.isEmpty())
-        paragraphs.append(last);
-    Show(paragraphs);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/ByName.h"
-#include "shell/OutcomeProbe.h"
+#include "session/RegisterSession.h"
 
 #include <QList>
 #include <QPointer>
@@ -14,7 +14,6 @@ class QWidget;
 class TMemo;
 class TQZFRZorv740Protocol;
 class TShell;
-struct TConnectionParams;
 
 struct TOperationSpec
 {
@@ -46,7 +45,7 @@ using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 //
 //     TOperation op(shell, {.Memo = memo, .LockSet = {tree, button}, .Heading = "Чтение ...",
 //                           .Activity = "Чтение данных"});
-//     if (!op.Open() || !op.Run([](auto &c) { return c.GetStatusInfo(false); }))
+//     if (!op.Open() || !op.Run([](auto &c) { return c.GetStatusInfo(TSessionEnd::Keep); }))
 //         return;
 //     op.Close();
 //     ... present op.Client().StatusInfo() ...
@@ -62,21 +61,20 @@ using TCommand = std::function<bool(TQZFRZorv740Protocol &)>;
 // would return false. The focus
 // goes back to where it was (usually the button that started the
 // operation) unless the handler put it somewhere on purpose.
-class TOperation
+class TOperation : private TSessionHost
 {
 public:
     TOperation(TShell &shell, TOperationSpec spec);
-    ~TOperation();
+    ~TOperation() override;
     TOperation(const TOperation &) = delete;
     TOperation &operator=(const TOperation &) = delete;
 
     // False when another operation was running: this one does nothing.
     bool Started() const { return FStarted; }
     bool Open();
-    // Without headline only the error line is shown.
-    bool Run(const TCommand &command, bool withHeadline = true);
+    bool Run(const TCommand &command, TFailureHeadline headline = TFailureHeadline::Link);
     // The same for a command with an outcome probe.
-    bool Run(const TCommand &command, bool withHeadline, const TOutcomeProbe &probe);
+    bool Run(const TCommand &command, TFailureHeadline headline, const TOutcomeProbe &probe);
     // A command whose failure the caller handles itself (or ignores):
     // nothing is reported and the session stays open.
     bool Try(const TCommand &command);
@@ -88,30 +86,33 @@ public:
     // answer was lost, the probe's line follows the text.
     void Refuse(const QString &text, const TOutcomeProbe &probe);
     // The kind of the outcome a probe learnt; okUnknown when none ran.
-    TOutcomeKind ProbedOutcome() const { return FProbed; }
+    TOutcomeKind ProbedOutcome() const;
 
-    TQZFRZorv740Protocol &Client() { return *FClient; }
-    // "(" code ") " message of the last failure; empty before Open.
+    // The session, once opened: the operations both front ends share run
+    // on it, and this operation shows their failures as they happen.
+    TRegisterSession &Session() { return *FSession; }
+    TQZFRZorv740Protocol &Client() { return FSession->Client(); }
+    // "(" code ") " message of the client's last failure, also of a command
+    // run with Try; empty before Open.
     QString ErrorLine() const;
 
 private:
-    bool Call(const TCommand &command);
-    bool RunStep(const TCommand &command, bool withHeadline, const TOutcomeProbe *probe);
-    // The probe's line when the last command lost its answer, else empty.
-    QString ProbeLostAnswer(const TOutcomeProbe *probe);
+    bool Exchange(TQZFRZorv740Protocol &client, const std::function<bool()> &exchange) override;
+    void Connected(bool connected) override;
+    void Failed(bool probing) override;
+    void Probed(bool reached) override;
+
+    QStringList FailureParagraphs() const;
     void Show(const QStringList &paragraphs);
-    void ReportError(const QString &headline, const TOutcomeProbe *probe = nullptr);
     TConnectionParams Params() const;
-    void CloseSessionIfOpen();
     QWidget *FocusWidget() const;
 
     TShell &FShell;
     TOperationSpec FSpec;
     bool FStarted = false;
     bool FAborted = false; // the user abandoned an exchange: its outcome is unknown
-    TOutcomeKind FProbed = okUnknown;
     QString FActivity;
-    std::unique_ptr<TQZFRZorv740Protocol> FClient;
+    std::unique_ptr<TRegisterSession> FSession;
     QPointer<QWidget> FFocusBefore;    // e.g. the button pressed
     QPointer<QWidget> FFocusAfterLock; // where Qt moved it from a locked control
 };

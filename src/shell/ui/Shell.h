@@ -1,8 +1,8 @@
 #pragma once
 
+#include "protocol/ConnectionParams.h"
+#include "settings/ProgramPaths.h"
 #include "shell/AppServices.h"
-#include "shell/ConnectionParams.h"
-#include "shell/ProgramPaths.h"
 #include "shell/TransferMeter.h"
 
 #include <QString>

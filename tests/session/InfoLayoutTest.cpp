@@ -1,4 +1,4 @@
-#include "shell/InfoLayout.h"
+#include "session/InfoLayout.h"
 #include "support/QStringPrinter.h"
 
 #include "common/CommonHelper.h"
@@ -130,8 +130,8 @@ TEST(InfoLayoutTest, TotalsUnderlineGrowsButNeverShrinks)
                 lengths << line.size();
         return lengths;
     };
-    EXPECT_EQ(underlines({1, 2}), (QList<qsizetype>{37, 37}));   // "Возврат прихода", then "Расход"
-    EXPECT_EQ(underlines({0, 4}), (QList<qsizetype>{28, 44}));   // "Приход", then a longer correction name
+    EXPECT_EQ(underlines({1, 2}), (QList<qsizetype>{37, 37})); // "Возврат прихода", then "Расход"
+    EXPECT_EQ(underlines({0, 4}), (QList<qsizetype>{28, 44})); // "Приход", then a longer correction name
     EXPECT_EQ(underlines({0, 6, 7}), (QList<qsizetype>{28, 53, 53}));
     EXPECT_EQ(underlines({}), QList<qsizetype>{});
 }

@@ -1,7 +1,7 @@
-#include "shell/OutcomeProbe.h"
+#include "session/OutcomeProbe.h"
 
+#include "protocol/ConnectionParams.h"
 #include "protocol/QZFRZorv740Protocol.h"
-#include "shell/ConnectionParams.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,7 +22,7 @@ TOutcome Learn(const TOutcomeProbe &probe, TQZFRZorv740Protocol &client)
     if (probe.KktNum.isEmpty())
         return unknown(u"заводской номер ККТ перед операцией не был получен"_s);
     TOutcomeReads reads(client);
-    if (!reads.Read([](TQZFRZorv740Protocol &c) { return c.GetStatusInfo(false); },
+    if (!reads.Read([](TQZFRZorv740Protocol &c) { return c.GetStatusInfo(TSessionEnd::Keep); },
                     QStringList{u"kktNum"_s} + probe.StatusMembers))
         return unread(reads);
     if (const QString answered = client.StatusInfo().KktNum; answered != probe.KktNum)
@@ -54,9 +54,8 @@ bool TOutcomeReads::Read(const std::function<bool(TQZFRZorv740Protocol &)> &read
 
 TOutcome TOutcomeProbe::Probe(TQZFRZorv740Protocol &client, const TConnectionParams &params, bool &reached) const
 {
-    reached = client.Connect(params.IPAddress, params.TcpPort, params.ConnectTimeout, params.ReadTimeout,
-                             params.ReadTimeoutConstant);
-    if (!reached || !client.OpenSession(params.UserLogin, params.UserPass, params.ConnectionPassword))
+    reached = client.Connect(params);
+    if (!reached || !client.OpenSession(params))
         return {okUnknown, UnknownLine()};
     const TOutcome outcome = Learn(*this, client);
     client.CloseSession();
@@ -70,7 +69,7 @@ QString TOutcomeProbe::UnknownLine() const
 
 bool ReadKktNum(TQZFRZorv740Protocol &client, QString &kktNum)
 {
-    if (!client.GetStatusInfo(false))
+    if (!client.GetStatusInfo(TSessionEnd::Keep))
         return false;
     kktNum = client.StatusInfo().KktNum;
     return true;
@@ -79,5 +78,5 @@ bool ReadKktNum(TQZFRZorv740Protocol &client, QString &kktNum)
 QString TOutcomeTexts::Unknown(const QString &reason, const QString &checkFirst)
 {
     return u"Результат операции неизвестен: "_s + reason + u". Не повторяйте операцию, пока не проверите "_s
-           + checkFirst + u"."_s;
+        + checkFirst + u"."_s;
 }

@@ -1,4 +1,4 @@
-#include "shell/ProgramPaths.h"
+#include "settings/ProgramPaths.h"
 
 #include "common/AppHelper.h"
 

@@ -1,7 +1,8 @@
-#include "shell/ClockOutcome.h"
+#include "session/ClockOutcome.h"
 
 #include "common/DateTime.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "session/RegisterSession.h"
 
 #include <memory>
 
@@ -45,13 +46,29 @@ TOutcomeProbe TClockOutcome::ClockProbe(const TStatusInfo &before, const QDateTi
     const QDateTime kept = before.DateTime.IsZero() ? QDateTime() : before.DateTime.ToQDateTime();
     // The reading stays with the probe until it is judged.
     auto read = std::make_shared<TDateTime>();
-    return {.KktNum = before.KktNum,
-            .Read = [read](TOutcomeReads &reads) {
-                return reads.Read([read](TQZFRZorv740Protocol &c) { return c.GetDateTime(*read, false); },
+    return {
+        .KktNum = before.KktNum,
+        .Read =
+            [read](TOutcomeReads &reads) {
+                return reads.Read([read](TQZFRZorv740Protocol &c) { return c.GetDateTime(*read, TSessionEnd::Keep); },
                                   {u"dateTime"_s});
             },
-            .Judge = [read, sent, kept, sentAt, now](const TQZFRZorv740Protocol &) {
-                return ClockSet(sent, kept, sentAt.secsTo(now()), read->ToQDateTime());
-            },
-            .CheckFirst = u"дату и время ККТ на странице «Состояние ККТ»"_s};
+        .Judge
+        = [read, sent, kept, sentAt, now](
+              const TQZFRZorv740Protocol &) { return ClockSet(sent, kept, sentAt.secsTo(now()), read->ToQDateTime()); },
+        .CheckFirst = u"дату и время ККТ на странице «Состояние ККТ»"_s};
+}
+
+TClockSetting SetRegisterClock(TRegisterSession &session, const std::function<QDateTime()> &value,
+                               const std::function<QDateTime()> &now, TSessionEnd end)
+{
+    TClockSetting setting;
+    if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
+        return setting;
+    const TStatusInfo before = session.Client().StatusInfo();
+    setting.Sent = value();
+    const TDateTime sent = TDateTime::FromQDateTime(setting.Sent);
+    setting.Done = session.Run([sent, end](TQZFRZorv740Protocol &client) { return client.SetDateTime(sent, end); },
+                               TClockOutcome::ClockProbe(before, setting.Sent, now));
+    return setting;
 }

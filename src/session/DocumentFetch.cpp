@@ -1,4 +1,4 @@
-#include "fiscal/DocumentFetch.h"
+#include "session/DocumentFetch.h"
 
 #include "common/PrintMarkup.h"
 #include "protocol/QZFRZorv740Protocol.h"
@@ -19,4 +19,14 @@ bool FetchDocument(TQZFRZorv740Protocol &client, const QString &path, QString &t
     text = ConvertPrintMarkup(QString::fromUtf8(buffer.data()));
     client.RemoveFile(path);
     return true;
+}
+
+bool RunDocumentCommand(TRegisterSession &session, const TRegisterSession::TCommand &command, const QString &file,
+                        QString &document, const TOutcomeProbe &probe)
+{
+    document.clear();
+    return session.Run(command, TFailureHeadline::None, probe)
+        && (file.isEmpty()
+            || session.Run([&](TQZFRZorv740Protocol &client) { return FetchDocument(client, file, document); },
+                           TFailureHeadline::None));
 }

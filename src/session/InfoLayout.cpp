@@ -1,4 +1,4 @@
-#include "shell/InfoLayout.h"
+#include "session/InfoLayout.h"
 
 #include "common/CommonHelper.h"
 
@@ -83,11 +83,16 @@ QString TInfoLayout::CheckTypeName(int checkType)
 QString TInfoLayout::FNStatusName(TFNStatus status)
 {
     switch (status) {
-    case fsReadyForFiscalization: return u"Готов к фискализации"_s;
-    case fsFiscalMode: return u"Фискальный режим"_s;
-    case fsPostFiscalMode: return u"Постфискальный режим (идет передача ФД в ОФД)"_s;
-    case fsClosed: return u"Закрыт. Только чтение данных из архива."_s;
-    case fsUnknown: break;
+    case fsReadyForFiscalization:
+        return u"Готов к фискализации"_s;
+    case fsFiscalMode:
+        return u"Фискальный режим"_s;
+    case fsPostFiscalMode:
+        return u"Постфискальный режим (идет передача ФД в ОФД)"_s;
+    case fsClosed:
+        return u"Закрыт. Только чтение данных из архива."_s;
+    case fsUnknown:
+        break;
     }
     return u"нет данных"_s;
 }
@@ -163,9 +168,9 @@ QStringList TInfoLayout::StatusInfo(const TStatusInfo &info)
     if (check.Status == 0) {
         lines << u"Текущий чек                :  Нет открытого чека"_s;
     } else {
-        const QString status = check.Status == 1   ? u"Открыт"_s
-                               : check.Status == 2 ? u"Закрыт, но не распечатан"_s
-                                                   : QString::number(check.Status);
+        const QString status = check.Status == 1 ? u"Открыт"_s
+            : check.Status == 2                  ? u"Закрыт, но не распечатан"_s
+                                                 : QString::number(check.Status);
         lines << QString() << u"Текущий кассовый чек"_s << QString(20, u'-');
         lines << u"Статус                     :  "_s + status;
         lines << u"Тип чека                   :  "_s + CheckTypeName(check.CheckType);
@@ -191,7 +196,6 @@ QStringList TInfoLayout::StatusInfo(const TStatusInfo &info)
     AddUnsent(lines, u"Неотправ. документов ОФД   :  "_s, u"Неотправленные ОФД документы"_s, fn.UnsignedDocs_Qty,
               fn.UnsignedDocs_FirstNum, fn.UnsignedDocs_FirstDateTime);
     AddUnsent(lines, u"Неотправ. уведомлений ОИСМ :  "_s, u"Неотправленные ОИСМ уведомления"_s,
-              fn.UnsignedNotifications_Qty, fn.UnsignedNotifications_FirstNum,
-              fn.UnsignedNotifications_FirstDateTime);
+              fn.UnsignedNotifications_Qty, fn.UnsignedNotifications_FirstNum, fn.UnsignedNotifications_FirstDateTime);
     return lines;
 }

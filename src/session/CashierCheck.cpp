@@ -1,4 +1,4 @@
-#include "shell/CashierCheck.h"
+#include "session/CashierCheck.h"
 
 #include "common/CommonHelper.h"
 

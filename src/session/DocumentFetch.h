@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/RegisterSession.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,3 +28,9 @@ QString FiscalDocument(int num);
 // matter). False, with the client's error, when the file cannot be read;
 // it then stays on the register.
 bool FetchDocument(TQZFRZorv740Protocol &client, const QString &path, QString &text);
+
+// Runs a command that makes a document: printed by the register (no file),
+// or written into the file there and fetched as text. A failure is headed
+// by nothing but the register's error line.
+bool RunDocumentCommand(TRegisterSession &session, const TRegisterSession::TCommand &command, const QString &file,
+                        QString &document, const TOutcomeProbe &probe = {});

@@ -30,7 +30,10 @@ struct TOutcome
 class TOutcomeReads
 {
 public:
-    explicit TOutcomeReads(TQZFRZorv740Protocol &client) : FClient(client) {}
+    explicit TOutcomeReads(TQZFRZorv740Protocol &client)
+        : FClient(client)
+    {
+    }
 
     TQZFRZorv740Protocol &Client() { return FClient; }
     // Runs one read: false when it failed or its answer lacks one of the
