@@ -5,6 +5,7 @@
 #include "settings/ProgramPaths.h"
 #include "shell/AppServices.h"
 #include "shell/ui/PageFrame.h"
+#include "shell/ui/PageTable.h"
 #include "shell/ui/Shell.h"
 
 #include <QMainWindow>
@@ -96,9 +97,11 @@ protected:
 
 private:
     void BuildWindow();
-    void BuildTree(QWidget *parent);
+    // Every page the window shows, from the folders' lists, in the tree's order.
+    QList<TPageEntry> PageEntries();
+    void BuildTree(QWidget *parent, const QList<TPageEntry> &pages);
     void BuildAbortButton(QWidget *parent);
-    void BuildPages();
+    void BuildPages(const QList<TPageEntry> &pages);
     QList<TPageFrame *> Pages() const;
     void PlaceWindow();
     void SaveState();

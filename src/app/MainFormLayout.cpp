@@ -26,51 +26,21 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct TNavNode
+// The tree item of a page with the items of the pages under it, in order.
+QTreeWidgetItem *NewNavItem(const TPageEntry &page, const QList<TPageEntry> &pages)
 {
-    QString Caption;
-    int Tag;
-    QList<TNavNode> Children;
-};
-
-// The navigation tree in display order.
-const QList<TNavNode> &NavNodes()
-{
-    static const QList<TNavNode> nodes = {
-        {u"Обзор касс"_s, ptOverview, {}},
-        {u"Информация о ККТ"_s, ptInfo, {}},
-        {u"Состояние ККТ"_s, ptState, {}},
-        {u"Проверка ККТ"_s, ptHealth, {}},
-        {u"Регистрация ККТ"_s, ptReg, {}},
-        {u"Кассовая смена"_s, ptShift, {}},
-        {u"Кассовый чек"_s, ptReceipt, {}},
-        {u"Отчеты ФН"_s, ptFnReports, {}},
-        {u"Сервис ФН"_s, ptFnService, {}},
-        {u"Сервис ККТ"_s, ptService, {}},
-        {u"Прочее"_s, ptOther, {}},
-        {u"Параметры ККТ"_s,
-         ptParams,
-         {{u"Опции"_s, ptParamsOptions, {}},
-          {u"Параметры чека"_s, ptParamsHeaders, {}},
-          {u"Пользователи"_s, ptParamsUsers, {}},
-          {u"Сетевые интерфейсы"_s, ptParamsNet, {}},
-          {u"Сетевые протоколы"_s, ptParamsProt, {}},
-          {u"Серверы"_s, ptParamsOfd, {}}}},
-    };
-    return nodes;
-}
-
-QTreeWidgetItem *NewNavItem(const TNavNode &node)
-{
-    auto *item = new QTreeWidgetItem({node.Caption});
-    item->setData(0, Qt::UserRole, node.Tag);
+    auto *item = new QTreeWidgetItem({page.Caption});
+    item->setData(0, Qt::UserRole, page.Tag);
     item->setSizeHint(0, QSize(160, 26));
-    for (const TNavNode &child : node.Children)
-        item->addChild(NewNavItem(child));
+    for (const TPageEntry &child : pages)
+        if (child.Parent == page.Tag && !child.Caption.isEmpty())
+            item->addChild(NewNavItem(child, pages));
     return item;
 }
 
@@ -100,7 +70,8 @@ void TMainForm::BuildWindow()
 
     // Made in the order Tab visits them: the tree, the page, then the
     // window's buttons above them.
-    BuildTree(central);
+    const QList<TPageEntry> pages = PageEntries();
+    BuildTree(central, pages);
     // The register menu first: the information page offers it as well.
     FKktMenu = new QMenu(this);
     FKktMenu->setObjectName(u"KktMenu"_s);
@@ -108,7 +79,7 @@ void TMainForm::BuildWindow()
     FKktMenuGroup->setExclusive(true);
     FPageList = new QStackedWidget(central);
     FPageList->setObjectName(u"PageList"_s);
-    BuildPages();
+    BuildPages(pages);
 
     auto *topRow = new QHBoxLayout;
     FSelectKktButton = new QToolButton(central);
@@ -179,30 +150,45 @@ void TMainForm::BuildAbortButton(QWidget *parent)
     };
 }
 
-void TMainForm::BuildTree(QWidget *parent)
+QList<TPageEntry> TMainForm::PageEntries()
+{
+    QList<TPageEntry> pages = OverviewPageEntries();
+    pages += {{.Tag = ptInfo,
+               .Caption = u"Информация о ККТ"_s,
+               .Place = 20,
+               .Create = [this](TShell &) { return new TInfoPage(*this, FKktMenu); }},
+              {.Tag = ptState, .Caption = u"Состояние ККТ"_s, .Place = 30, .Create = [](TShell &shell) {
+                   return new TStatePage(shell);
+               }}};
+    pages += HealthPageEntries();
+    pages += FiscalPageEntries();
+    pages += ReceiptPageEntries();
+    pages += ConfigPageEntries();
+    pages += ServicePageEntries();
+    // The tree's order; the page stack's does not matter.
+    std::stable_sort(pages.begin(), pages.end(),
+                     [](const TPageEntry &a, const TPageEntry &b) { return a.Place < b.Place; });
+    return pages;
+}
+
+void TMainForm::BuildTree(QWidget *parent, const QList<TPageEntry> &pages)
 {
     FTreeView = new QTreeWidget(parent);
     FTreeView->setObjectName(u"TreeView"_s);
     FTreeView->setAccessibleName(u"Разделы"_s);
     FTreeView->setHeaderHidden(true);
     FTreeView->setRootIsDecorated(true);
-    for (const TNavNode &node : NavNodes())
-        FTreeView->addTopLevelItem(NewNavItem(node));
+    for (const TPageEntry &page : pages)
+        if (page.Parent < 0 && !page.Caption.isEmpty())
+            FTreeView->addTopLevelItem(NewNavItem(page, pages));
     FTreeView->expandAll();
     FTreeView->setFixedWidth(TreeWidthForItems(*FTreeView));
     connect(FTreeView, &QTreeWidget::currentItemChanged, this, [this] { TreeViewChange(); });
     connect(FTreeView, &QTreeWidget::itemClicked, this, [this] { TreeViewChange(); });
 }
 
-void TMainForm::BuildPages()
+void TMainForm::BuildPages(const QList<TPageEntry> &pages)
 {
-    QList<TPageFrame *> pages = CreateOverviewPages(*this);
-    pages += {new TInfoPage(*this, FKktMenu), new TStatePage(*this)};
-    pages += CreateHealthPages(*this);
-    pages += CreateFiscalPages(*this);
-    pages += CreateReceiptPages(*this);
-    pages += CreateConfigPages(*this);
-    pages += CreateServicePages(*this);
-    for (TPageFrame *page : std::as_const(pages))
-        FPageList->addWidget(page);
+    for (const TPageEntry &page : pages)
+        FPageList->addWidget(page.Create(*this));
 }

@@ -7,14 +7,28 @@
 #include "config/ui/ParamsPage.h"
 #include "config/ui/ProtPage.h"
 #include "config/ui/UsersPage.h"
+#include "shell/ui/PageFrame.h"
 
-QList<TPageFrame *> CreateConfigPages(TShell &shell)
+using namespace Qt::Literals::StringLiterals;
+
+QList<TPageEntry> ConfigPageEntries()
 {
-    return {new TParamsPage(shell),
-            new TOptionsPage(shell),
-            new THeadersPage(shell),
-            new TUsersPage(shell),
-            new TNetPage(shell),
-            new TProtPage(shell),
-            new TOfdPage(shell)};
+    const auto section = [](int tag, const QString &caption, int place, TPageFrame *(*create)(TShell &)) {
+        return TPageEntry{.Tag = tag, .Caption = caption, .Place = place, .Parent = ptParams, .Create = create};
+    };
+    return {
+        {.Tag = ptParams,
+         .Caption = u"Параметры ККТ"_s,
+         .Place = 120,
+         .Create = [](TShell &shell) -> TPageFrame * { return new TParamsPage(shell); }},
+        section(ptParamsOptions, u"Опции"_s, 10, [](TShell &shell) -> TPageFrame * { return new TOptionsPage(shell); }),
+        section(ptParamsHeaders, u"Параметры чека"_s, 20,
+                [](TShell &shell) -> TPageFrame * { return new THeadersPage(shell); }),
+        section(ptParamsUsers, u"Пользователи"_s, 30,
+                [](TShell &shell) -> TPageFrame * { return new TUsersPage(shell); }),
+        section(ptParamsNet, u"Сетевые интерфейсы"_s, 40,
+                [](TShell &shell) -> TPageFrame * { return new TNetPage(shell); }),
+        section(ptParamsProt, u"Сетевые протоколы"_s, 50,
+                [](TShell &shell) -> TPageFrame * { return new TProtPage(shell); }),
+        section(ptParamsOfd, u"Серверы"_s, 60, [](TShell &shell) -> TPageFrame * { return new TOfdPage(shell); })};
 }

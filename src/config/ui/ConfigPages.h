@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-
-class TPageFrame;
-class TShell;
+#include "shell/ui/PageTable.h"
 
 // "Параметры ККТ" and its six pages of the register's configuration.
-QList<TPageFrame *> CreateConfigPages(TShell &shell);
+QList<TPageEntry> ConfigPageEntries();

@@ -4,7 +4,19 @@
 #include "fiscal/ui/RegPage.h"
 #include "fiscal/ui/ShiftPage.h"
 
-QList<TPageFrame *> CreateFiscalPages(TShell &shell)
+using namespace Qt::Literals::StringLiterals;
+
+QList<TPageEntry> FiscalPageEntries()
 {
-    return {new TRegPage(shell), new TShiftPage(shell), new TFnReportsPage(shell)};
+    return {{.Tag = ptReg,
+             .Caption = u"Регистрация ККТ"_s,
+             .Place = 50,
+             .Create = [](TShell &shell) { return new TRegPage(shell); }},
+            {.Tag = ptShift,
+             .Caption = u"Кассовая смена"_s,
+             .Place = 60,
+             .Create = [](TShell &shell) { return new TShiftPage(shell); }},
+            {.Tag = ptFnReports, .Caption = u"Отчеты ФН"_s, .Place = 80, .Create = [](TShell &shell) {
+                 return new TFnReportsPage(shell);
+             }}};
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QList>
-
-class TPageFrame;
-class TShell;
+#include "shell/ui/PageTable.h"
 
 // The pages of the fiscal operations: registration, shift and cash, the
 // fiscal drive's reports.
-QList<TPageFrame *> CreateFiscalPages(TShell &shell);
+QList<TPageEntry> FiscalPageEntries();

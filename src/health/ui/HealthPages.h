@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-
-class TPageFrame;
-class TShell;
+#include "shell/ui/PageTable.h"
 
 // The register check page.
-QList<TPageFrame *> CreateHealthPages(TShell &shell);
+QList<TPageEntry> HealthPageEntries();

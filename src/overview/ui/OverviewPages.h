@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-
-class TPageFrame;
-class TShell;
+#include "shell/ui/PageTable.h"
 
 // The overview of every register of the list.
-QList<TPageFrame *> CreateOverviewPages(TShell &shell);
+QList<TPageEntry> OverviewPageEntries();

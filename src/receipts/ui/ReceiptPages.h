@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-
-class TPageFrame;
-class TShell;
+#include "shell/ui/PageTable.h"
 
 // The pages of receipts and marking codes.
-QList<TPageFrame *> CreateReceiptPages(TShell &shell);
+QList<TPageEntry> ReceiptPageEntries();

@@ -4,7 +4,22 @@
 #include "service/ui/OtherPage.h"
 #include "service/ui/ServicePage.h"
 
-QList<TPageFrame *> CreateServicePages(TShell &shell)
+using namespace Qt::Literals::StringLiterals;
+
+QList<TPageEntry> ServicePageEntries()
 {
-    return {new TFnServicePage(shell), new TServicePage(shell), new TOtherPage(shell), new TCloseFnPage(shell)};
+    return {{.Tag = ptFnService,
+             .Caption = u"Сервис ФН"_s,
+             .Place = 90,
+             .Create = [](TShell &shell) { return new TFnServicePage(shell); }},
+            {.Tag = ptService,
+             .Caption = u"Сервис ККТ"_s,
+             .Place = 100,
+             .Create = [](TShell &shell) { return new TServicePage(shell); }},
+            {.Tag = ptOther,
+             .Caption = u"Прочее"_s,
+             .Place = 110,
+             .Create = [](TShell &shell) { return new TOtherPage(shell); }},
+            // Reached from "Сервис ФН".
+            {.Tag = ptCloseFn, .Create = [](TShell &shell) { return new TCloseFnPage(shell); }}};
 }

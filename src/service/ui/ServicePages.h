@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QList>
-
-class TPageFrame;
-class TShell;
+#include "shell/ui/PageTable.h"
 
 // The service and maintenance pages.
-QList<TPageFrame *> CreateServicePages(TShell &shell);
+QList<TPageEntry> ServicePageEntries();
