@@ -3,6 +3,8 @@
 #include "protocol/Json.h"
 
 #include <array>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -21,73 +23,127 @@ const std::array<int TConfigOptions::*, OptionCount> OptionFields = {
     &TConfigOptions::WifiReboot, &TConfigOptions::TimeZone,
 };
 
-QString Text(const TJsonValue &object, QStringView key)
+// One member of a section's JSON object and the record's field that holds
+// it: reading and writing go by the same declaration.
+template <class TRecord> struct TMemberBinding
 {
-    return TJson::ReadText(object, key);
+    const char16_t *Key;
+    std::variant<QString TRecord::*, int TRecord::*, bool TRecord::*> Field;
+};
+
+template <class TRecord, std::size_t N> using TBindings = std::array<TMemberBinding<TRecord>, N>;
+
+const TBindings<TConfigEthernetParams, 5> InterfaceMembers = {{
+    {u"ip", &TConfigEthernetParams::IP},
+    {u"mask", &TConfigEthernetParams::Mask},
+    {u"gate", &TConfigEthernetParams::Gate},
+    {u"dns", &TConfigEthernetParams::DNS},
+    {u"dhcp", &TConfigEthernetParams::DHCP},
+}};
+
+const TBindings<TConfigAPParams, 7> AccessPointMembers = {{
+    {u"ssid", &TConfigAPParams::SS_ID},
+    {u"pasw", &TConfigAPParams::Pasw},
+    {u"ip", &TConfigAPParams::IP},
+    {u"mask", &TConfigAPParams::Mask},
+    {u"gate", &TConfigAPParams::Gate},
+    {u"dns", &TConfigAPParams::DNS},
+    {u"dhcp", &TConfigAPParams::DHCP},
+}};
+
+const TBindings<TConfigOFDParams, 9> OfdMembers = {{
+    {u"url_ofd", &TConfigOFDParams::OfdUrl},
+    {u"port_ofd", &TConfigOFDParams::OfdPort},
+    {u"timer_ofd", &TConfigOFDParams::OfdWaitTimeout},
+    {u"url_oism", &TConfigOFDParams::OismUrl},
+    {u"port_oism", &TConfigOFDParams::OismPort},
+    {u"timer_oism", &TConfigOFDParams::OismWaitTimeout},
+    {u"url_okp", &TConfigOFDParams::OkpUrl},
+    {u"port_okp", &TConfigOFDParams::OkpPort},
+    {u"timer_okp", &TConfigOFDParams::OkpWaitTimeout},
+}};
+
+const TBindings<TConfigServersParams, 7> ServerMembers = {{
+    {u"tcp.port", &TConfigServersParams::TcpPort},
+    {u"tcp.use", &TConfigServersParams::TcpEnabled},
+    {u"websocket.port", &TConfigServersParams::WebsocketPort},
+    {u"websocket.use", &TConfigServersParams::WebsocketEnabled},
+    {u"http.port", &TConfigServersParams::HttpPort},
+    {u"http.use", &TConfigServersParams::HttpEnabled},
+    {u"password", &TConfigServersParams::ConnectionPassword},
+}};
+
+// "num" is written apart: the administrator is user 0 whatever the record holds.
+const TBindings<TConfigUserParams, 3> UserMembers = {{
+    {u"login", &TConfigUserParams::Login},
+    {u"name", &TConfigUserParams::Name},
+    {u"pasw", &TConfigUserParams::Pasw},
+}};
+
+const TBindings<TConfigHeaders, 2> HeaderMembers = {{
+    {u"head", &TConfigHeaders::Head},
+    {u"tile", &TConfigHeaders::Tile},
+}};
+
+template <class TRecord, std::size_t N>
+void ReadMembers(const TJsonValue &object, TRecord &record, const TBindings<TRecord, N> &members)
+{
+    for (const TMemberBinding<TRecord> &member : members) {
+        const QStringView key(member.Key);
+        std::visit(
+            [&](auto field) {
+                auto &value = record.*field;
+                using TValue = std::remove_reference_t<decltype(value)>;
+                if constexpr (std::is_same_v<TValue, QString>)
+                    value = TJson::ReadText(object, key);
+                else if constexpr (std::is_same_v<TValue, int>)
+                    value = TJson::ReadInt(object, key);
+                else
+                    value = TJson::ReadFlag(object, key);
+            },
+            member.Field);
+    }
 }
 
-int Int(const TJsonValue &object, QStringView key)
+template <class TRecord, std::size_t N>
+void PutMembers(TJsonValue &object, const TRecord &record, const TBindings<TRecord, N> &members)
 {
-    return TJson::ReadInt(object, key);
+    for (const TMemberBinding<TRecord> &member : members) {
+        const QStringView key(member.Key);
+        std::visit(
+            [&](auto field) {
+                const auto &value = record.*field;
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, QString>)
+                    TJson::Set(object, key, TJson::FromText(value));
+                else
+                    TJson::Set(object, key, value);
+            },
+            member.Field);
+    }
 }
 
-bool Flag(const TJsonValue &object, QStringView key)
+// The members of the object at the key; an absent one reads as empty.
+template <class TRecord, std::size_t N>
+void ReadMembersAt(const TJsonValue &root, QStringView key, TRecord &record, const TBindings<TRecord, N> &members)
 {
-    return TJson::ReadFlag(object, key);
-}
-
-void ReadInterface(const TJsonValue &root, const QString &prefix, TConfigEthernetParams &params)
-{
-    params.IP = Text(root, QString(prefix + QLatin1String(".ip")));
-    params.Mask = Text(root, QString(prefix + QLatin1String(".mask")));
-    params.Gate = Text(root, QString(prefix + QLatin1String(".gate")));
-    params.DNS = Text(root, QString(prefix + QLatin1String(".dns")));
-    params.DHCP = Flag(root, QString(prefix + QLatin1String(".dhcp")));
+    static const TJsonValue empty = TJsonValue::object();
+    const TJsonValue *object = TJson::Find(root, key);
+    ReadMembers(object ? *object : empty, record, members);
 }
 
 void ReadNet(const TJsonValue &root, TConfigNetOptions &net)
 {
-    net.CurrentInterface = Int(root, u"netcfg.cur");
+    net.CurrentInterface = TJson::ReadInt(root, u"netcfg.cur");
     if (const TJsonValue *aps = TJson::Find(root, u"netcfg.ap"); aps && aps->is_array()) {
         net.APs.clear();
         for (const TJsonValue &element : *aps) {
             TConfigAPParams ap;
-            ap.SS_ID = Text(element, u"ssid");
-            ap.Pasw = Text(element, u"pasw");
-            ap.IP = Text(element, u"ip");
-            ap.Mask = Text(element, u"mask");
-            ap.Gate = Text(element, u"gate");
-            ap.DNS = Text(element, u"dns");
-            ap.DHCP = Flag(element, u"dhcp");
+            ReadMembers(element, ap, AccessPointMembers);
             net.APs.append(ap);
         }
     }
-    ReadInterface(root, QStringLiteral("netcfg.eth"), net.Ethernet);
-    ReadInterface(root, QStringLiteral("netcfg.rndis"), net.Rndis);
-}
-
-void ReadOFD(const TJsonValue &ofd, TConfigOFDParams &params)
-{
-    params.OfdUrl = Text(ofd, u"url_ofd");
-    params.OfdPort = Int(ofd, u"port_ofd");
-    params.OfdWaitTimeout = Int(ofd, u"timer_ofd");
-    params.OismUrl = Text(ofd, u"url_oism");
-    params.OismPort = Int(ofd, u"port_oism");
-    params.OismWaitTimeout = Int(ofd, u"timer_oism");
-    params.OkpUrl = Text(ofd, u"url_okp");
-    params.OkpPort = Int(ofd, u"port_okp");
-    params.OkpWaitTimeout = Int(ofd, u"timer_okp");
-}
-
-void ReadServers(const TJsonValue &servers, TConfigServersParams &params)
-{
-    params.TcpPort = Int(servers, u"tcp.port");
-    params.TcpEnabled = Flag(servers, u"tcp.use");
-    params.WebsocketPort = Int(servers, u"websocket.port");
-    params.WebsocketEnabled = Flag(servers, u"websocket.use");
-    params.HttpPort = Int(servers, u"http.port");
-    params.HttpEnabled = Flag(servers, u"http.use");
-    params.ConnectionPassword = Text(servers, u"password");
+    ReadMembersAt(root, u"netcfg.eth", net.Ethernet, InterfaceMembers);
+    ReadMembersAt(root, u"netcfg.rndis", net.Rndis, InterfaceMembers);
 }
 
 void ReadUsers(const TJsonValue &users, QList<TConfigUserParams> &params)
@@ -97,10 +153,8 @@ void ReadUsers(const TJsonValue &users, QList<TConfigUserParams> &params)
         return;
     for (const TJsonValue &element : users) {
         TConfigUserParams user;
-        user.Num = Int(element, u"num");
-        user.Login = Text(element, u"login");
-        user.Name = Text(element, u"name");
-        user.Pasw = Text(element, u"pasw");
+        user.Num = TJson::ReadInt(element, u"num");
+        ReadMembers(element, user, UserMembers);
         params.append(user);
     }
 }
@@ -131,52 +185,14 @@ TJsonValue &SizedArray(TJsonValue &root, QStringView key, qsizetype count)
     return array;
 }
 
-void PutText(TJsonValue &object, QStringView key, const QString &text)
-{
-    TJson::Set(object, key, TJson::FromText(text));
-}
-
-void PutInterface(TJsonValue &root, QStringView prefix, const TConfigEthernetParams &params)
-{
-    TJsonValue &object = TJson::Ensure(root, prefix);
-    PutText(object, u"ip", params.IP);
-    PutText(object, u"mask", params.Mask);
-    PutText(object, u"gate", params.Gate);
-    PutText(object, u"dns", params.DNS);
-    TJson::Set(object, u"dhcp", params.DHCP);
-}
-
 void PutNet(TJsonValue &root, const TConfigNetOptions &net)
 {
     TJson::Set(root, u"netcfg.cur", net.CurrentInterface);
-    PutInterface(root, u"netcfg.eth", net.Ethernet);
-    PutInterface(root, u"netcfg.rndis", net.Rndis);
+    PutMembers(TJson::Ensure(root, u"netcfg.eth"), net.Ethernet, InterfaceMembers);
+    PutMembers(TJson::Ensure(root, u"netcfg.rndis"), net.Rndis, InterfaceMembers);
     TJsonValue &aps = SizedArray(root, u"netcfg.ap", net.APs.size());
-    for (qsizetype index = 0; index < net.APs.size(); ++index) {
-        const TConfigAPParams &ap = net.APs[index];
-        TJsonValue &element = aps[static_cast<std::size_t>(index)];
-        PutText(element, u"ssid", ap.SS_ID);
-        PutText(element, u"pasw", ap.Pasw);
-        PutText(element, u"ip", ap.IP);
-        PutText(element, u"mask", ap.Mask);
-        PutText(element, u"gate", ap.Gate);
-        PutText(element, u"dns", ap.DNS);
-        TJson::Set(element, u"dhcp", ap.DHCP);
-    }
-}
-
-void PutOFD(TJsonValue &root, const TConfigOFDParams &params)
-{
-    TJsonValue &ofd = TJson::Ensure(root, u"ofd");
-    PutText(ofd, u"url_ofd", params.OfdUrl);
-    TJson::Set(ofd, u"port_ofd", params.OfdPort);
-    TJson::Set(ofd, u"timer_ofd", params.OfdWaitTimeout);
-    PutText(ofd, u"url_oism", params.OismUrl);
-    TJson::Set(ofd, u"port_oism", params.OismPort);
-    TJson::Set(ofd, u"timer_oism", params.OismWaitTimeout);
-    PutText(ofd, u"url_okp", params.OkpUrl);
-    TJson::Set(ofd, u"port_okp", params.OkpPort);
-    TJson::Set(ofd, u"timer_okp", params.OkpWaitTimeout);
+    for (qsizetype index = 0; index < net.APs.size(); ++index)
+        PutMembers(aps[static_cast<std::size_t>(index)], net.APs[index], AccessPointMembers);
 }
 
 void PutOptions(TJsonValue &root, const TConfigOptions &options)
@@ -201,18 +217,6 @@ void PutOptions(TJsonValue &root, const TConfigOptions &options)
     }
 }
 
-void PutServers(TJsonValue &root, const TConfigServersParams &params)
-{
-    TJsonValue &servers = TJson::Ensure(root, u"servers");
-    TJson::Set(servers, u"tcp.port", params.TcpPort);
-    TJson::Set(servers, u"tcp.use", params.TcpEnabled);
-    TJson::Set(servers, u"websocket.port", params.WebsocketPort);
-    TJson::Set(servers, u"websocket.use", params.WebsocketEnabled);
-    TJson::Set(servers, u"http.port", params.HttpPort);
-    TJson::Set(servers, u"http.use", params.HttpEnabled);
-    PutText(servers, u"password", params.ConnectionPassword);
-}
-
 void PutUsers(TJsonValue &root, const QList<TConfigUserParams> &users)
 {
     TJsonValue &array = SizedArray(root, u"users", users.size());
@@ -221,9 +225,7 @@ void PutUsers(TJsonValue &root, const QList<TConfigUserParams> &users)
         TJsonValue &element = array[static_cast<std::size_t>(index)];
         // The administrator is user 0 whatever number the record holds.
         TJson::Set(element, u"num", user.Login == QLatin1String("admin") ? 0 : user.Num);
-        PutText(element, u"login", user.Login);
-        PutText(element, u"name", user.Name);
-        PutText(element, u"pasw", user.Pasw);
+        PutMembers(element, user, UserMembers);
     }
 }
 
@@ -234,14 +236,12 @@ bool ReadConfigValues(const TJsonValue &root, TConfigParams &params)
     try {
         if (TJson::Find(root, u"netcfg"))
             ReadNet(root, params.Net);
-        if (const TJsonValue *headers = TJson::Find(root, u"headers")) {
-            params.Headers.Head = Text(*headers, u"head");
-            params.Headers.Tile = Text(*headers, u"tile");
-        }
+        if (const TJsonValue *headers = TJson::Find(root, u"headers"))
+            ReadMembers(*headers, params.Headers, HeaderMembers);
         if (const TJsonValue *ofd = TJson::Find(root, u"ofd"))
-            ReadOFD(*ofd, params.OFD);
+            ReadMembers(*ofd, params.OFD, OfdMembers);
         if (const TJsonValue *servers = TJson::Find(root, u"servers"))
-            ReadServers(*servers, params.Servers);
+            ReadMembers(*servers, params.Servers, ServerMembers);
         if (const TJsonValue *users = TJson::Find(root, u"users"))
             ReadUsers(*users, params.Users);
         if (const TJsonValue *opt = TJson::Find(root, u"options.opt"))
@@ -306,13 +306,16 @@ std::optional<QByteArray> BuildConfigText(int section, const TConfigParams &para
         return std::nullopt;
     switch (section) {
     case csHeaders:
-        PutText(*root, u"headers.head", params.Headers.Head);
-        PutText(*root, u"headers.tile", params.Headers.Tile);
+        PutMembers(TJson::Ensure(*root, u"headers"), params.Headers, HeaderMembers);
         break;
     case csNet: PutNet(*root, params.Net); break;
-    case csOFD: PutOFD(*root, params.OFD); break;
+    case csOFD:
+        PutMembers(TJson::Ensure(*root, u"ofd"), params.OFD, OfdMembers);
+        break;
     case csOptions: PutOptions(*root, params.Options); break;
-    case csServers: PutServers(*root, params.Servers); break;
+    case csServers:
+        PutMembers(TJson::Ensure(*root, u"servers"), params.Servers, ServerMembers);
+        break;
     case csUsers: PutUsers(*root, params.Users); break;
     default: break;
     }
