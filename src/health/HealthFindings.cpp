@@ -65,7 +65,7 @@ QString DurationText(qint64 secs)
 
 THealthFinding FnStateFinding(const THealthReading &reading)
 {
-    const QString check = u"Состояние ФН"_s;
+    const QString &check = THealthChecks::FnState;
     if (!reading.Has(u"fnInfo.status"_s))
         return NoData(check);
     switch (reading.Status.FNInfo.Status) {
@@ -85,7 +85,7 @@ THealthFinding FnStateFinding(const THealthReading &reading)
 
 THealthFinding FnExpiryFinding(const THealthReading &reading, const THealthLimits &limits, const QDateTime &now)
 {
-    const QString check = u"Срок действия ФН"_s;
+    const QString &check = THealthChecks::FnExpiry;
     const TDateTime expiry = reading.Status.FNInfo.ExpiryDate;
     if (!reading.Has(u"fnInfo.expiryDate"_s) || expiry.IsZero() || !expiry.ToDate().isValid())
         return NoData(check);
@@ -102,7 +102,7 @@ THealthFinding FnExpiryFinding(const THealthReading &reading, const THealthLimit
 
 THealthFinding FnFlagsFinding(const THealthReading &reading)
 {
-    const QString check = u"Предупреждения ФН"_s;
+    const QString &check = THealthChecks::FnWarnings;
     if (!reading.Has(u"fnInfo.flags"_s))
         return NoData(check);
     const int flags = reading.Status.FNInfo.Flags;
@@ -153,7 +153,7 @@ THealthFinding UnsentFinding(const THealthReading &reading, const TUnsentQueue &
 
 THealthFinding ShiftFinding(const THealthReading &reading, const THealthLimits &limits, const QDateTime &now)
 {
-    const QString check = u"Кассовая смена"_s;
+    const QString &check = THealthChecks::Shift;
     const TShiftInfo &shift = reading.Status.ShiftInfo;
     if (!reading.Has(u"shiftInfo.isOpen"_s))
         return NoData(check);
@@ -182,7 +182,7 @@ THealthFinding ShiftFinding(const THealthReading &reading, const THealthLimits &
 
 THealthFinding ReceiptFinding(const THealthReading &reading)
 {
-    const QString check = u"Открытый чек"_s;
+    const QString &check = THealthChecks::Receipt;
     if (!reading.Has(u"checkInfo.status"_s))
         return NoData(check);
     const TStatusCheckInfo &receipt = reading.Status.CheckInfo;
@@ -203,7 +203,7 @@ THealthFinding ReceiptFinding(const THealthReading &reading)
 
 THealthFinding ClockFinding(const THealthReading &reading, const THealthLimits &limits)
 {
-    const QString check = u"Часы ККТ"_s;
+    const QString &check = THealthChecks::Clock;
     const QDateTime kkt = reading.KktClock ? reading.KktClock->ToQDateTime() : QDateTime();
     if (!kkt.isValid() || !reading.ComputerClock.isValid())
         return NoData(check);
@@ -289,13 +289,18 @@ QString HealthStateText(THealthState state)
 QList<THealthFinding> HealthFindings(const THealthReading &reading, const THealthLimits &limits, const QDateTime &now)
 {
     const TFNInfo &fn = reading.Status.FNInfo;
-    const TUnsentQueue docs{.Check = u"Неотправленные документы ОФД"_s, .Member = u"fnInfo.unsignedDocs"_s,
-                            .Receiver = u"ОФД"_s, .Qty = fn.UnsignedDocs_Qty, .FirstNum = fn.UnsignedDocs_FirstNum,
+    const TUnsentQueue docs{.Check = THealthChecks::UnsentDocs,
+                            .Member = u"fnInfo.unsignedDocs"_s,
+                            .Receiver = u"ОФД"_s,
+                            .Qty = fn.UnsignedDocs_Qty,
+                            .FirstNum = fn.UnsignedDocs_FirstNum,
                             .FirstDateTime = fn.UnsignedDocs_FirstDateTime};
-    const TUnsentQueue notifications{
-        .Check = u"Неотправленные уведомления ОИСМ"_s, .Member = u"fnInfo.unsignedNotifications"_s,
-        .Receiver = u"ОИСМ"_s, .Qty = fn.UnsignedNotifications_Qty, .FirstNum = fn.UnsignedNotifications_FirstNum,
-        .FirstDateTime = fn.UnsignedNotifications_FirstDateTime};
+    const TUnsentQueue notifications{.Check = THealthChecks::UnsentNotifications,
+                                     .Member = u"fnInfo.unsignedNotifications"_s,
+                                     .Receiver = u"ОИСМ"_s,
+                                     .Qty = fn.UnsignedNotifications_Qty,
+                                     .FirstNum = fn.UnsignedNotifications_FirstNum,
+                                     .FirstDateTime = fn.UnsignedNotifications_FirstDateTime};
     const TStatusInfo &status = reading.Status;
     return {
         FnStateFinding(reading),

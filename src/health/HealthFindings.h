@@ -21,6 +21,19 @@ struct THealthFinding
     QString Advice = {}; // what to do; empty when there is nothing to do
 };
 
+// The captions of the checks, as the page, its report and the overview
+// name them.
+namespace THealthChecks {
+inline const QString FnState = QStringLiteral("Состояние ФН");
+inline const QString FnExpiry = QStringLiteral("Срок действия ФН");
+inline const QString FnWarnings = QStringLiteral("Предупреждения ФН");
+inline const QString Shift = QStringLiteral("Кассовая смена");
+inline const QString Receipt = QStringLiteral("Открытый чек");
+inline const QString Clock = QStringLiteral("Часы ККТ");
+inline const QString UnsentDocs = QStringLiteral("Неотправленные документы ОФД");
+inline const QString UnsentNotifications = QStringLiteral("Неотправленные уведомления ОИСМ");
+} // namespace THealthChecks
+
 // "норма", "внимание", "ошибка", "сведения", "нет данных".
 QString HealthStateText(THealthState state);
 

@@ -16,12 +16,12 @@ struct TCheckColumn
 const std::array<TCheckColumn, 6> &CheckColumns()
 {
     static const std::array<TCheckColumn, 6> columns = {{
-        {ocShift, u"Кассовая смена"_s},
-        {ocFnExpiry, u"Срок действия ФН"_s},
-        {ocUnsentDocs, u"Неотправленные документы ОФД"_s},
-        {ocUnsentNotifications, u"Неотправленные уведомления ОИСМ"_s},
-        {ocReceipt, u"Открытый чек"_s},
-        {ocClock, u"Часы ККТ"_s},
+        {ocShift, THealthChecks::Shift},
+        {ocFnExpiry, THealthChecks::FnExpiry},
+        {ocUnsentDocs, THealthChecks::UnsentDocs},
+        {ocUnsentNotifications, THealthChecks::UnsentNotifications},
+        {ocReceipt, THealthChecks::Receipt},
+        {ocClock, THealthChecks::Clock},
     }};
     return columns;
 }
