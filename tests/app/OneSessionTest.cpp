@@ -22,9 +22,9 @@ struct TRecord
 {
     bool Done = false;
     int Number = 0;
-    QString Document;
+    QString Document = {};
     TSessionStage Stage = TSessionStage::None;
-    QString Error;
+    QString Error = {};
 
     bool operator==(const TRecord &) const = default;
 };

@@ -3,9 +3,10 @@
 #include "support/MainFormFixture.h"
 
 #include "protocol/ConfigText.h"
-#include "settings/SettingKeys.h"
 #include "protocol/Json.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "settings/SettingKeys.h"
+#include "support/StandInLogin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,11 +63,7 @@ protected:
         TQZFRZorv740Protocol client;
         QElapsedTimer waited;
         waited.start();
-        while (!client.Connect({.IPAddress = Host.Address(),
-                                .TcpPort = Host.Port(),
-                                .ConnectTimeout = 100,
-                                .ReadTimeout = 3000,
-                                .ReadTimeoutConstant = 0})) {
+        while (!client.Connect(StandInAddress(Host.Address(), Host.Port(), {.Connect = 100, .Read = 3000}))) {
             if (waited.hasExpired(10000))
                 return false;
             QThread::msleep(20);

@@ -2,6 +2,7 @@
 
 #include "emulator/EmulatorHost.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "support/StandInLogin.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -33,11 +34,7 @@ protected:
                                        const QString &password = QStringLiteral("30"),
                                        const QString &connectionPassword = QStringLiteral("Talvoni"))
     {
-        if (!client.Connect({.IPAddress = Register.Address(),
-                             .TcpPort = Register.Port(),
-                             .ConnectTimeout = 1000,
-                             .ReadTimeout = 3000,
-                             .ReadTimeoutConstant = 0}))
+        if (!client.Connect(StandInAddress(Register.Address(), Register.Port(), {.Read = 3000})))
             return Failed(client);
         if (!client.OpenSession({.ConnectionPassword = connectionPassword, .UserLogin = login, .UserPass = password}))
             return Failed(client);
@@ -54,11 +51,7 @@ protected:
         Client.Disconnect();
         QElapsedTimer waited;
         waited.start();
-        while (!Client.Connect({.IPAddress = Register.Address(),
-                                .TcpPort = Register.Port(),
-                                .ConnectTimeout = 100,
-                                .ReadTimeout = 3000,
-                                .ReadTimeoutConstant = 0})) {
+        while (!Client.Connect(StandInAddress(Register.Address(), Register.Port(), {.Connect = 100, .Read = 3000}))) {
             if (waited.hasExpired(10000))
                 return Failed(Client);
             QThread::msleep(20);

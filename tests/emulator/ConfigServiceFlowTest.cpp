@@ -5,6 +5,7 @@
 #include "common/PrintMarkup.h"
 #include "emulator/Refusals.h"
 #include "service/SysCfgCheck.h"
+#include "support/StandInLogin.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -137,14 +138,8 @@ TEST(TConfigStateFileTest, WrittenPasswordsHoldAfterTheRegisterRestartsAndThePro
         TEmulatorHost host(options);
         ASSERT_TRUE(host.Start());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
-                                    .TcpPort = host.Port(),
-                                    .ConnectTimeout = 1000,
-                                    .ReadTimeout = 3000,
-                                    .ReadTimeoutConstant = 0}));
-        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
-                                        .UserLogin = QStringLiteral("admin"),
-                                        .UserPass = QStringLiteral("30")}));
+        ASSERT_TRUE(client.Connect(StandInAddress(host.Address(), host.Port(), {.Read = 3000})));
+        ASSERT_TRUE(client.OpenSession(StandInLogin()));
         TConfigParams config;
         ASSERT_TRUE(client.ReadConfig(csUsers, config));
         config.Users[0].Pasw = QStringLiteral("4321");
@@ -154,14 +149,8 @@ TEST(TConfigStateFileTest, WrittenPasswordsHoldAfterTheRegisterRestartsAndThePro
     TEmulatorHost host(TEmulatorOptions{.StateFile = options.StateFile});
     ASSERT_TRUE(host.Start());
     TQZFRZorv740Protocol client;
-    ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
-                                .TcpPort = host.Port(),
-                                .ConnectTimeout = 1000,
-                                .ReadTimeout = 3000,
-                                .ReadTimeoutConstant = 0}));
-    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
-                                    .UserLogin = QStringLiteral("admin"),
-                                    .UserPass = QStringLiteral("4321")}));
+    ASSERT_TRUE(client.Connect(StandInAddress(host.Address(), host.Port(), {.Read = 3000})));
+    ASSERT_TRUE(client.OpenSession(StandInLogin(QStringLiteral("4321"))));
     EXPECT_TRUE(client.GetStatusInfo(TSessionEnd::Close)) << client.ErrorMessage().toStdString();
 }
 
@@ -178,11 +167,7 @@ TEST_F(TConfigServiceFlowTest, RestartRefusesConnectionsForItsWindow)
     EXPECT_FALSE(other.GetCommonInfo(TSessionEnd::Keep));
     EXPECT_EQ(other.ErrorCode(), -1);
     TQZFRZorv740Protocol probe;
-    EXPECT_FALSE(probe.Connect({.IPAddress = Register.Address(),
-                                .TcpPort = Register.Port(),
-                                .ConnectTimeout = 200,
-                                .ReadTimeout = 1000,
-                                .ReadTimeoutConstant = 0}));
+    EXPECT_FALSE(probe.Connect(StandInAddress(Register.Address(), Register.Port(), {.Connect = 200, .Read = 1000})));
     ASSERT_TRUE(Reconnect());
     EXPECT_GE(sinceRestart.elapsed(), 600);
     EXPECT_OK(Client.GetCommonInfo(TSessionEnd::Keep));

@@ -5,6 +5,7 @@
 #include "ClientFixture.h"
 
 #include "emulator/RegisterState.h"
+#include "support/StandInLogin.h"
 
 namespace {
 
@@ -66,11 +67,7 @@ TEST_F(ConnectionDropTest, AwayAfterTheDropTheRegisterTakesNoConnectionsAndAFail
     EXPECT_TRUE(Client.AnswerLost());
     EXPECT_TRUE(ShiftOpen());
     TQZFRZorv740Protocol other;
-    EXPECT_FALSE(other.Connect({.IPAddress = Register.Address(),
-                                .TcpPort = Register.Port(),
-                                .ConnectTimeout = 1000,
-                                .ReadTimeout = 1000,
-                                .ReadTimeoutConstant = 0}));
+    EXPECT_FALSE(other.Connect(StandInAddress(Register.Address(), Register.Port(), {.Read = 1000})));
     EXPECT_FALSE(other.AnswerLost());
     EXPECT_FALSE(other.GetStatusInfo(TSessionEnd::Keep)) << "nothing is sent without a connection";
     EXPECT_FALSE(other.AnswerLost());

@@ -1,6 +1,7 @@
 #include "RawFrameClient.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
+#include "support/StandInLogin.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -133,14 +134,9 @@ TEST(TEmulatorProgramTest, DropSwitchesAimAtACommandAndItsOccurrence)
     ASSERT_NE(program.Port, 0);
     TQZFRZorv740Protocol client;
     const auto session = [&] {
-        return client.Connect({.IPAddress = QStringLiteral("127.0.0.1"),
-                               .TcpPort = program.Port,
-                               .ConnectTimeout = 3000,
-                               .ReadTimeout = 3000,
-                               .ReadTimeoutConstant = 0})
-            && client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
-                                   .UserLogin = QStringLiteral("admin"),
-                                   .UserPass = QStringLiteral("30")});
+        return client.Connect(
+                   StandInAddress(QStringLiteral("127.0.0.1"), program.Port, {.Connect = 3000, .Read = 3000}))
+            && client.OpenSession(StandInLogin());
     };
     ASSERT_TRUE(session());
     EXPECT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));

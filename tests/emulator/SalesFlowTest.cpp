@@ -3,6 +3,7 @@
 
 #include "common/PrintMarkup.h"
 #include "emulator/Refusals.h"
+#include "support/StandInLogin.h"
 
 #include <QTemporaryDir>
 
@@ -338,14 +339,8 @@ TEST(TSalesStateFileTest, AnOpenShiftAndReceiptSurviveARestartOfTheProgram)
         TEmulatorHost host(TEmulatorOptions{.StateFile = stateFile});
         ASSERT_TRUE(host.Start());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
-                                    .TcpPort = host.Port(),
-                                    .ConnectTimeout = 1000,
-                                    .ReadTimeout = 3000,
-                                    .ReadTimeoutConstant = 0}));
-        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
-                                        .UserLogin = QStringLiteral("admin"),
-                                        .UserPass = QStringLiteral("30")}));
+        ASSERT_TRUE(client.Connect(StandInAddress(host.Address(), host.Port(), {.Read = 3000})));
+        ASSERT_TRUE(client.OpenSession(StandInLogin()));
         int shiftNum = 0;
         int checkNum = 0;
         ASSERT_TRUE(client.OpenShift({}, shiftNum, false, QString(), TSessionEnd::Keep));
@@ -358,14 +353,8 @@ TEST(TSalesStateFileTest, AnOpenShiftAndReceiptSurviveARestartOfTheProgram)
     TEmulatorHost host(TEmulatorOptions{.StateFile = stateFile});
     ASSERT_TRUE(host.Start());
     TQZFRZorv740Protocol client;
-    ASSERT_TRUE(client.Connect({.IPAddress = host.Address(),
-                                .TcpPort = host.Port(),
-                                .ConnectTimeout = 1000,
-                                .ReadTimeout = 3000,
-                                .ReadTimeoutConstant = 0}));
-    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = QStringLiteral("Talvoni"),
-                                    .UserLogin = QStringLiteral("admin"),
-                                    .UserPass = QStringLiteral("30")}));
+    ASSERT_TRUE(client.Connect(StandInAddress(host.Address(), host.Port(), {.Read = 3000})));
+    ASSERT_TRUE(client.OpenSession(StandInLogin()));
     ASSERT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_TRUE(client.StatusInfo().ShiftInfo.IsOpen);
     EXPECT_EQ(client.StatusInfo().CheckInfo.Status, 1);

@@ -4,6 +4,7 @@
 #include "protocol/TcpClient.h"
 #include "protocol/TraceMask.h"
 #include "protocol/WireValues.h"
+#include "support/StandInLogin.h"
 
 #include <QCryptographicHash>
 
@@ -159,15 +160,8 @@ TEST_F(ClientTest, LinkFailuresEndTheCommandAndTheLink)
         else
             peer.Answer(c.raw);
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
-                                    .TcpPort = peer.Port(),
-                                    .ConnectTimeout = 1000,
-                                    .ReadTimeout = 200,
-                                    .ReadTimeoutConstant = 0}))
-            << c.name;
-        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"})
-                    == false)
-            << c.name;
+        ASSERT_TRUE(client.Connect(StandInAddress("127.0.0.1", peer.Port(), {.Read = 200}))) << c.name;
+        ASSERT_TRUE(client.OpenSession(StandInLogin()) == false) << c.name;
         EXPECT_EQ(client.ErrorCode(), -1) << c.name;
         EXPECT_FALSE(client.ErrorMessage().isEmpty()) << c.name;
         EXPECT_FALSE(client.Connection().Opened) << c.name;
@@ -186,11 +180,8 @@ TEST(ClientConnect, RefusedPortAndReconnect)
         TScriptedPeer unused; // a port that was free a moment ago
         closedPort = unused.Port();
     }
-    EXPECT_FALSE(client.Connect({.IPAddress = "127.0.0.1",
-                                 .TcpPort = closedPort,
-                                 .ConnectTimeout = 500,
-                                 .ReadTimeout = 100,
-                                 .ReadTimeoutConstant = 100}));
+    EXPECT_FALSE(
+        client.Connect(StandInAddress("127.0.0.1", closedPort, {.Connect = 500, .Read = 100, .Constant = 100})));
     EXPECT_EQ(client.ErrorCode(), -1);
     EXPECT_FALSE(client.ErrorMessage().isEmpty());
     EXPECT_FALSE(client.Connection().Opened);
@@ -199,17 +190,11 @@ TEST(ClientConnect, RefusedPortAndReconnect)
     TScriptedPeer second;
     first.CloseAfterRequest();
     second.AnswerJson(SessionAnswer);
-    ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
-                                .TcpPort = first.Port(),
-                                .ConnectTimeout = 500,
-                                .ReadTimeout = 100,
-                                .ReadTimeoutConstant = 100}));
-    ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
-                                .TcpPort = second.Port(),
-                                .ConnectTimeout = 500,
-                                .ReadTimeout = 100,
-                                .ReadTimeoutConstant = 100}));
-    EXPECT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(
+        client.Connect(StandInAddress("127.0.0.1", first.Port(), {.Connect = 500, .Read = 100, .Constant = 100})));
+    ASSERT_TRUE(
+        client.Connect(StandInAddress("127.0.0.1", second.Port(), {.Connect = 500, .Read = 100, .Constant = 100})));
+    EXPECT_TRUE(client.OpenSession(StandInLogin()));
     client.Disconnect();
     EXPECT_FALSE(client.Connection().Opened);
     EXPECT_FALSE(client.SessionInfo().Opened);
@@ -289,11 +274,7 @@ TEST(FnStatusNumbering, FirmwareDateDecides)
         peer.AnswerJson(QStringLiteral(R"({"result":0,"programDate":"%1","fnInfo":{"status":%2}})")
                             .arg(QLatin1String(c.programDate)).arg(c.status).toUtf8());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
-                                    .TcpPort = peer.Port(),
-                                    .ConnectTimeout = 500,
-                                    .ReadTimeout = 1000,
-                                    .ReadTimeoutConstant = 0}));
+        ASSERT_TRUE(client.Connect(StandInAddress("127.0.0.1", peer.Port(), {.Connect = 500, .Read = 1000})));
         ASSERT_TRUE(client.GetStatusInfo(TSessionEnd::Keep));
         EXPECT_EQ(client.StatusInfo().FNInfo.Status, c.expected) << c.status << " " << c.programDate;
     }

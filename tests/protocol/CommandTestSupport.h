@@ -3,6 +3,7 @@
 #include "ScriptedPeer.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
+#include "support/StandInLogin.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +13,7 @@
 // Connect().
 struct TPeerClient
 {
-    bool Connect()
-    {
-        return Client.Connect({.IPAddress = QStringLiteral("127.0.0.1"),
-                               .TcpPort = Peer.Port(),
-                               .ConnectTimeout = 1000,
-                               .ReadTimeout = 2000,
-                               .ReadTimeoutConstant = 0});
-    }
+    bool Connect() { return Client.Connect(StandInAddress(QStringLiteral("127.0.0.1"), Peer.Port(), {.Read = 2000})); }
 
     // The requests the register received, parsed.
     QList<TJsonValue> Requests()

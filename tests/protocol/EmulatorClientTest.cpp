@@ -2,6 +2,7 @@
 #include "emulator/RegisterState.h"
 #include "protocol/QZFRZorv740Protocol.h"
 #include "protocol/TransferLimits.h"
+#include "support/StandInLogin.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -43,8 +44,7 @@ protected:
 TEST_F(EmulatorClientTest, SessionAndInformationCommands)
 {
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}))
-        << Client.ErrorMessage().toStdString();
+    ASSERT_TRUE(Client.OpenSession(StandInLogin())) << Client.ErrorMessage().toStdString();
     EXPECT_FALSE(Client.SessionInfo().ProtocolVer.isEmpty());
 
     ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Keep)) << Client.ErrorMessage().toStdString();
@@ -84,7 +84,7 @@ TEST_F(EmulatorClientTest, WrongCredentialsAreRefusedByTheRegister)
     EXPECT_FALSE(Client.ErrorMessage().isEmpty());
 
     // A wrong user password only shows at the first command.
-    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "31"}));
+    ASSERT_TRUE(Client.OpenSession(StandInLogin("31")));
     EXPECT_FALSE(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_GT(Client.ErrorCode(), 0);
     EXPECT_FALSE(Client.ErrorMessage().isEmpty());
@@ -93,7 +93,7 @@ TEST_F(EmulatorClientTest, WrongCredentialsAreRefusedByTheRegister)
 TEST_F(EmulatorClientTest, AutoCloseSessionEndsTheSessionOnTheRegister)
 {
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(Client.OpenSession(StandInLogin()));
     ASSERT_TRUE(Client.GetCommonInfo(TSessionEnd::Close));
     EXPECT_TRUE(Client.SessionInfo().Opened);
     EXPECT_FALSE(Client.GetCommonInfo(TSessionEnd::Keep));
@@ -111,14 +111,8 @@ TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
     };
     for (const Case &c : cases) {
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect({.IPAddress = Register.Address(),
-                                    .TcpPort = Register.Port(),
-                                    .ConnectTimeout = 1000,
-                                    .ReadTimeout = 200,
-                                    .ReadTimeoutConstant = 0}))
-            << c.name;
-        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}))
-            << c.name;
+        ASSERT_TRUE(client.Connect(StandInAddress(Register.Address(), Register.Port(), {.Read = 200}))) << c.name;
+        ASSERT_TRUE(client.OpenSession(StandInLogin())) << c.name;
         Register.Faults().SetAnswerMode(c.mode);
         Register.Faults().SetAnswerDelayMs(c.delayMs);
         EXPECT_FALSE(client.GetStatusInfo(TSessionEnd::Keep)) << c.name;
@@ -131,7 +125,7 @@ TEST_F(EmulatorClientTest, FaultsReachTheCallerAsLocalErrors)
     }
     Register.Faults().RefuseCommand("GetStatus", 211, QStringLiteral("Принтер не готов"));
     ASSERT_TRUE(Connect());
-    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(Client.OpenSession(StandInLogin()));
     EXPECT_FALSE(Client.GetStatusInfo(TSessionEnd::Keep));
     EXPECT_EQ(Client.ErrorCode(), 211);
     EXPECT_EQ(Client.ErrorMessage(), QStringLiteral("Принтер не готов"));
@@ -145,12 +139,8 @@ TEST_F(EmulatorClientTest, ALargeFileTravelsWholeBothWaysAndTheTraceShowsItsSize
     auto client = std::make_unique<TQZFRZorv740Protocol>();
     TQZFRZorv740Protocol &traced = *client;
     traced.SetLogParams(true, traceDir.path());
-    ASSERT_TRUE(traced.Connect({.IPAddress = Register.Address(),
-                                .TcpPort = Register.Port(),
-                                .ConnectTimeout = 1000,
-                                .ReadTimeout = 3000,
-                                .ReadTimeoutConstant = 0}));
-    ASSERT_TRUE(traced.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(traced.Connect(StandInAddress(Register.Address(), Register.Port(), {.Read = 3000})));
+    ASSERT_TRUE(traced.OpenSession(StandInLogin()));
     QByteArray image(3 * 1024 * 1024 + 1, Qt::Uninitialized);
     for (qsizetype i = 0; i < image.size(); ++i)
         image[i] = char((i * 7919) >> 3);
@@ -191,7 +181,7 @@ TEST_F(EmulatorClientTest, TheLargestFileFitsAFrameWhateverItsBytes)
     // longest frame a file of this size can make.
     const QByteArray image(TTransferLimits::MaxFileSize, char(0xFF));
     ASSERT_TRUE(Connect(30000));
-    ASSERT_TRUE(Client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(Client.OpenSession(StandInLogin()));
     QBuffer source;
     source.setData(image);
     source.open(QIODevice::ReadOnly);
@@ -220,23 +210,15 @@ TEST(EmulatorClientState, ClockAndPasswordsSurviveARestart)
         TEmulatorHost first(options);
         ASSERT_TRUE(first.Start());
         TQZFRZorv740Protocol client;
-        ASSERT_TRUE(client.Connect({.IPAddress = first.Address(),
-                                    .TcpPort = first.Port(),
-                                    .ConnectTimeout = 1000,
-                                    .ReadTimeout = 3000,
-                                    .ReadTimeoutConstant = 0}));
-        ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "77"}));
+        ASSERT_TRUE(client.Connect(StandInAddress(first.Address(), first.Port(), {.Read = 3000})));
+        ASSERT_TRUE(client.OpenSession(StandInLogin("77")));
         ASSERT_TRUE(client.SetDateTime(target, TSessionEnd::Close));
     }
     TEmulatorHost second(TEmulatorOptions{.StateFile = options.StateFile});
     ASSERT_TRUE(second.Start());
     TQZFRZorv740Protocol client;
-    ASSERT_TRUE(client.Connect({.IPAddress = second.Address(),
-                                .TcpPort = second.Port(),
-                                .ConnectTimeout = 1000,
-                                .ReadTimeout = 3000,
-                                .ReadTimeoutConstant = 0}));
-    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "77"}));
+    ASSERT_TRUE(client.Connect(StandInAddress(second.Address(), second.Port(), {.Read = 3000})));
+    ASSERT_TRUE(client.OpenSession(StandInLogin("77")));
     TDateTime clock;
     ASSERT_TRUE(client.GetDateTime(clock, TSessionEnd::Close)) << client.ErrorMessage().toStdString();
     EXPECT_NEAR(clock.Value(), target.Value(), 10.0 / 86400);

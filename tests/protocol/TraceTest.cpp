@@ -1,6 +1,7 @@
 #include "ScriptedPeer.h"
 
 #include "protocol/QZFRZorv740Protocol.h"
+#include "support/StandInLogin.h"
 
 #include <QDate>
 #include <QDir>
@@ -34,12 +35,8 @@ void RunTracedOperation(const QString &directory, const QByteArray &answer, cons
     TQZFRZorv740Protocol client;
     client.SetLogParams(true, directory);
     client.SetTraceLabel(label);
-    ASSERT_TRUE(client.Connect({.IPAddress = "127.0.0.1",
-                                .TcpPort = peer.Port(),
-                                .ConnectTimeout = 1000,
-                                .ReadTimeout = 1000,
-                                .ReadTimeoutConstant = 0}));
-    ASSERT_TRUE(client.OpenSession({.ConnectionPassword = "Talvoni", .UserLogin = "admin", .UserPass = "30"}));
+    ASSERT_TRUE(client.Connect(StandInAddress("127.0.0.1", peer.Port(), {.Read = 1000})));
+    ASSERT_TRUE(client.OpenSession(StandInLogin()));
     client.GetCommonInfo(TSessionEnd::Keep);
     client.Disconnect();
 }
@@ -103,11 +100,7 @@ TEST(ProtocolTrace, NothingWithoutDirectoryOrWhenOff)
     TScriptedPeer peer;
     TQZFRZorv740Protocol client;
     client.SetLogParams(true, QString());
-    client.Connect({.IPAddress = "127.0.0.1",
-                    .TcpPort = peer.Port(),
-                    .ConnectTimeout = 1000,
-                    .ReadTimeout = 1000,
-                    .ReadTimeoutConstant = 0});
+    client.Connect(StandInAddress("127.0.0.1", peer.Port(), {.Read = 1000}));
     client.SetLogParams(false, root.path());
     client.Disconnect();
     EXPECT_TRUE(QDir(root.path()).isEmpty());

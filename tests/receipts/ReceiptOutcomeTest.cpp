@@ -2,6 +2,7 @@
 
 #include "support/OutcomeCases.h"
 #include "support/OutcomeReadings.h"
+#include "support/StandInLogin.h"
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,7 @@ struct TLostOpenCheck
     TLostOpenCheck()
     {
         peer.CloseAfterRequest();
-        EXPECT_TRUE(sender.Connect({.IPAddress = u"127.0.0.1"_s,
-                                    .TcpPort = peer.Port(),
-                                    .ConnectTimeout = 1000,
-                                    .ReadTimeout = 2000,
-                                    .ReadTimeoutConstant = 0}));
+        EXPECT_TRUE(sender.Connect(StandInAddress(u"127.0.0.1"_s, peer.Port(), {.Read = 2000})));
         QString id;
         int shift = 0;
         int receipt = 0;

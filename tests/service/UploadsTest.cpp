@@ -2,6 +2,7 @@
 
 #include "protocol/Json.h"
 #include "protocol/QZFRZorv740Protocol.h"
+#include "support/StandInLogin.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -145,12 +146,8 @@ TEST_F(UploadsTest, RegisterRefusesFirmwareUnderAnotherName)
     // The program never sends one; the register keeps its own guard.
     const QString answer = [&] {
         TQZFRZorv740Protocol client;
-        client.Connect({.IPAddress = Host.Address(),
-                        .TcpPort = Host.Port(),
-                        .ConnectTimeout = 1000,
-                        .ReadTimeout = 1000,
-                        .ReadTimeoutConstant = 1000});
-        client.OpenSession({.ConnectionPassword = u"Talvoni"_s, .UserLogin = u"admin"_s, .UserPass = u"30"_s});
+        client.Connect(StandInAddress(Host.Address(), Host.Port(), {.Read = 1000, .Constant = 1000}));
+        client.OpenSession(StandInLogin());
         QByteArray bytes("image");
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
