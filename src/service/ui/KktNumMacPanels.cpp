@@ -28,7 +28,9 @@ constexpr int PauseBeforeExchangeMs = 100;
 constexpr int PauseBeforeShowingMs = 500;
 // The register needs a moment before it reports what the file carries.
 constexpr int PauseBeforeVerifyMs = 1000;
-constexpr int PauseAfterRestartMs = 5000;
+// Once the restart (with its own pause) has succeeded, before the success is
+// shown: the register applies the file as it starts.
+constexpr int PauseBeforeSuccessMs = 5000;
 
 QLineEdit *NewEdit(const QString &name, int maxLength)
 {
@@ -295,7 +297,7 @@ void TFactoryNumMacPanel::FactKktNumMacWriteButtonClick()
     }
     if (!RestartKkt(FShell))
         return;
-    FShell.Services().Waiter->Pause(PauseAfterRestartMs);
+    FShell.Services().Waiter->Pause(PauseBeforeSuccessMs);
     FShell.Services().Dialogs->ShowMessage(u"Информация"_s, u"Заводской номер и MAC адрес успешно записаны"_s,
                                            miInformation);
 }
