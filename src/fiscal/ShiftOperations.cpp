@@ -16,9 +16,8 @@ namespace {
 // place to check it.
 bool ReadStatus(TRegisterSession &session, const TCashierInfo &cashier, TShiftResult &result)
 {
-    if (const QString error = CashierSettingsError(cashier.Name, cashier.INN); !error.isEmpty())
-        return session.Refuse(error);
-    if (!session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
+    if (!CheckCashier(session, cashier)
+        || !session.Run([](TQZFRZorv740Protocol &client) { return client.GetStatusInfo(TSessionEnd::Keep); }))
         return false;
     result.Before = session.Client().StatusInfo();
     result.StatusRead = true;

@@ -80,6 +80,12 @@ TFleetJson StatusJson(const TStatusInfo &status)
               {"registrations", fn.RegistrationCount}}}};
 }
 
+void PutDocument(TFleetResult &result, const QString &text)
+{
+    result.Text = text;
+    result.Data["document"] = Text(text);
+}
+
 // Runs a command that makes a document into a file on the register and
 // fetches it as text, as the reports page does.
 bool FetchInto(TFleetSession &session, const TFleetSession::TCommand &command, const QString &file,
@@ -88,15 +94,8 @@ bool FetchInto(TFleetSession &session, const TFleetSession::TCommand &command, c
     QString text;
     if (!RunDocumentCommand(session.Register(), command, file, text))
         return false;
-    result.Text = text;
-    result.Data["document"] = Text(text);
+    PutDocument(result, text);
     return true;
-}
-
-bool CheckCashier(TFleetSession &session, const TFleetContext &context)
-{
-    const QString error = CashierSettingsError(context.Cashier.Name, context.Cashier.INN);
-    return error.isEmpty() || session.Refuse(error);
 }
 
 } // namespace
@@ -234,10 +233,8 @@ TFleetTask ChangeShift(const TFleetContext &context, bool open, bool print)
             session.Register(), {.Open = open, .Cashier = context.Cashier, .Print = print});
         if (!change.Done)
             return false;
-        if (!print) {
-            result.Text = change.Document;
-            result.Data["document"] = Text(change.Document);
-        }
+        if (!print)
+            PutDocument(result, change.Document);
         result.Data["shift"] = change.ShiftNum;
         result.Summary
             = (open ? u"Смена открыта, номер "_s : u"Смена закрыта, номер "_s) + QString::number(change.ShiftNum);
@@ -265,7 +262,7 @@ TFleetTask SettlementsReport(const TFleetContext &context)
 {
     return [context](TFleetSession &session, TFleetResult &result) {
         const QString file = TDocFiles::Settlements;
-        if (!CheckCashier(session, context)
+        if (!CheckCashier(session.Register(), context.Cashier)
             || !FetchInto(
                 session,
                 [&](TQZFRZorv740Protocol &client) {

@@ -1,6 +1,7 @@
 #include "session/CashierCheck.h"
 
 #include "common/CommonHelper.h"
+#include "session/RegisterSession.h"
 
 QString CashierSettingsError(const QString &cashierName, const QString &cashierInn)
 {
@@ -12,4 +13,10 @@ QString CashierSettingsError(const QString &cashierName, const QString &cashierI
         return QStringLiteral("В настройке программы указан ИНН кассира, но не указано имя кассира. "
                               "ИНН кассира можно использовать только совместно с именем кассира.");
     return QString();
+}
+
+bool CheckCashier(TRegisterSession &session, const TCashierInfo &cashier)
+{
+    const QString error = CashierSettingsError(cashier.Name, cashier.INN);
+    return error.isEmpty() || session.Refuse(error);
 }

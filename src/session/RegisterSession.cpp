@@ -61,7 +61,7 @@ bool TRegisterSession::FailLastCommand(const TOutcomeProbe &probe)
 bool TRegisterSession::Refuse(const QString &text, const TOutcomeProbe &probe)
 {
     Record(TSessionStage::Refusal, TFailureHeadline::None, -1, text);
-    return Fail(TSessionStage::Refusal, TFailureHeadline::None, &probe);
+    return Conclude(&probe);
 }
 
 void TRegisterSession::Close()
@@ -84,8 +84,12 @@ void TRegisterSession::Record(TSessionStage stage, TFailureHeadline headline, in
 
 bool TRegisterSession::Fail(TSessionStage stage, TFailureHeadline headline, const TOutcomeProbe *probe)
 {
-    if (stage != TSessionStage::Refusal)
-        Record(stage, headline, FClient->ErrorCode(), FClient->ErrorMessage());
+    Record(stage, headline, FClient->ErrorCode(), FClient->ErrorMessage());
+    return Conclude(probe);
+}
+
+bool TRegisterSession::Conclude(const TOutcomeProbe *probe)
+{
     const bool probing = probe && probe->Judge && FClient->AnswerLost();
     if (FHost)
         FHost->Failed(probing);

@@ -95,8 +95,11 @@ public:
 
 private:
     bool Exchange(TQZFRZorv740Protocol &client, const std::function<bool()> &exchange);
+    // Records the client's error and concludes.
     bool Fail(TSessionStage stage, TFailureHeadline headline, const TOutcomeProbe *probe);
     void Record(TSessionStage stage, TFailureHeadline headline, int code, const QString &message);
+    // Tells the host, probes a lost answer, closes the session; false.
+    bool Conclude(const TOutcomeProbe *probe);
     void ProbeLostAnswer(const TOutcomeProbe &probe);
     void CloseSessionIfOpen();
 
